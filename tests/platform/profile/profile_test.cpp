@@ -133,11 +133,11 @@ TEST_F(ProfileTest, LongValuesAreCutTo254Characters) {
 
 TEST_F(ProfileTest, FileIsWindows1252OnDiskAndUtf8Here) {
     WriteRaw("TEST.INI",
-             "[Opci\xf3n]\r\nA\xf1o=Espa\xf1"
-             "a \x80\r\n");
-    EXPECT_EQ(Get("OPCIÓN", "AÑO"), "España €");
+             "[Opci\xf3n]\r\nA\xf1o=Ca\xf1"
+             "ada \x80\r\n");
+    EXPECT_EQ(Get("OPCIÓN", "AÑO"), "Cañada €");
     // Cutting counts characters, not bytes.
-    EXPECT_EQ(Get("Opción", "Año", "", 7), "España");
+    EXPECT_EQ(Get("Opción", "Año", "", 7), "Cañada");
 
     ASSERT_TRUE(profile::WritePrivateProfileString("Opción", "Ñandú", "Pingüino", "TEST.INI"));
     EXPECT_NE(ReadRaw("TEST.INI")

@@ -223,10 +223,10 @@ TEST_F(SendcheckTest, FindingsByCase) {
           {"MOV", "0"}},
          {}},
         {"no control record", {{"592", "120"}}, {}, {"001" + k592}},
-        {"files in folders whose names Windows-1252 has or lacks",  // "数据", "Perú"
+        {"files in folders whose names Windows-1252 has or lacks",  // "数据", "Declaración año"
          {},
          {{"MOV", "0", false, false, "201805", 0, "\xe6\x95\xb0\xe6\x8d\xae"},
-          {"EXT", "0", false, false, "201805", 0, "Per\xc3\xba"}},
+          {"EXT", "0", false, false, "201805", 0, "Declaraci\xc3\xb3n a\xc3\xb1o"}},
          {}},
     };
     for (const Caso& caso : casos) {
