@@ -6,13 +6,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
+#include <QRect>
 #include <QScreen>
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
+#include <optional>
 
 #include "ui/display.h"
 #include "ui/msgbox.h"
@@ -42,14 +45,18 @@ void AbreFormdesk() {
     }
 }
 
-// On the screen now, so that it shows in the picture.
-bool VentanaEnPantalla(const std::string& titulo) {
+// The top-level window titled `titulo` that is on the screen now (under a
+// window manager, the frame that holds it).
+std::optional<ui::VentanaX> VentanaEnPantalla(const std::string& titulo) {
     for (const ui::VentanaX& v : ui::VentanasDelEscritorio()) {
-        if (v.mapeada && v.titulo == titulo) return true;
+        if (v.mapeada && v.titulo == titulo) return v;
     }
-    return false;
+    return std::nullopt;
 }
 
+// The picture of that window alone: the part of the screen it covers, with
+// the frame and title bar when a window manager draws them; a part outside
+// the screen is left out.
 int Captura(const QString& archivo, const QString& titulo, int segundos) {
     const std::string t = titulo.toStdString();
     for (int i = 0; !VentanaEnPantalla(t); ++i) {
@@ -59,10 +66,28 @@ int Captura(const QString& archivo, const QString& titulo, int segundos) {
         }
         QThread::msleep(100);
     }
-    // Let the window paint itself before the picture is taken.
+    // Let the window paint itself (and a window manager frame and place it)
+    // before the picture is taken; then find it again, in its frame.
     QThread::msleep(1500);
+    const std::optional<ui::VentanaX> v = VentanaEnPantalla(t);
+    if (!v) {
+        std::fprintf(stderr, "launcher: la ventana \"%s\" ya no está en pantalla\n", t.c_str());
+        return 1;
+    }
     QScreen* pantalla = QGuiApplication::primaryScreen();
-    if (!pantalla || !pantalla->grabWindow(0).save(archivo, "PNG")) {
+    if (!pantalla) {
+        std::fprintf(stderr, "launcher: no se pudo guardar %s\n", qPrintable(archivo));
+        return 1;
+    }
+    // The window's place is in the display's pixels; Qt takes its own units.
+    const qreal escala = pantalla->devicePixelRatio();
+    const QRect ventana(qRound(v->x / escala), qRound(v->y / escala), qRound(v->ancho / escala),
+                        qRound(v->alto / escala));
+    const QRect zona = ventana & pantalla->virtualGeometry();
+    const QPixmap foto =
+        zona.isEmpty() ? QPixmap()
+                       : pantalla->grabWindow(0, zona.x(), zona.y(), zona.width(), zona.height());
+    if (foto.isNull() || !foto.save(archivo, "PNG")) {
         std::fprintf(stderr, "launcher: no se pudo guardar %s\n", qPrintable(archivo));
         return 1;
     }

@@ -5,8 +5,9 @@
 //   launcher --screenshot FILE [TITLE] [SECONDS]
 //                                    shows nothing; waits until a visible window
 //                                    titled TITLE (default the main program's) is
-//                                    on the display, then saves the whole screen
-//                                    as a PNG in FILE
+//                                    on the display, then saves a picture of that
+//                                    window alone (with its frame under a window
+//                                    manager) as a PNG in FILE
 #pragma once
 
 namespace launcher {

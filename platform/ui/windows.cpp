@@ -88,6 +88,18 @@ struct cWindows::Conexion {
         return std::vector<xcb_window_t>(h, h + xcb_query_tree_children_length(r.get()));
     }
 
+    // Place and size of a child of the root, border included.
+    void Geometria(xcb_window_t w, VentanaX& v) {
+        auto ck = xcb_get_geometry(c, w);
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> r(
+            xcb_get_geometry_reply(c, ck, nullptr), &std::free);
+        if (!r) return;
+        v.x = r->x;
+        v.y = r->y;
+        v.ancho = r->width + 2 * r->border_width;
+        v.alto = r->height + 2 * r->border_width;
+    }
+
     bool Visible(xcb_window_t w) {
         auto ck = xcb_get_window_attributes(c, w);
         std::unique_ptr<xcb_get_window_attributes_reply_t, decltype(&std::free)> r(
@@ -150,6 +162,7 @@ std::vector<VentanaX> VentanasDelEscritorio() {
         VentanaX v;
         v.id = *it;
         v.mapeada = c.Visible(*it);
+        c.Geometria(*it, v);
         v.titulo = cWindows::LeeTituloVentana(c, *it);
         // The program's own window carries the state; under a window manager
         // it lies inside the frame, which stays there while it is unmapped.

@@ -24,6 +24,9 @@ struct VentanaX {
     EstadoWm estado = EstadoWm::Ninguno;
     bool visible = false;  // as Windows counts it; see EsVisible
     std::string titulo;    // UTF-8; empty when it has none
+    // Where it stands on the screen, in pixels, border included (under a
+    // window manager, the frame's place and size).
+    int x = 0, y = 0, ancho = 0, alto = 0;
 };
 
 // Whether a window counts as visible the way Windows counts it: a window keeps
