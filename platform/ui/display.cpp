@@ -38,6 +38,13 @@ bool ServidorXResponde() {
     return false;
 }
 
+// What the README says for a person: a desktop session or, on a server
+// reached by ssh, the VNC display of its section "Without a desktop session".
+constexpr const char* kComoEjecutar =
+    "Abra el launcher en una sesión gráfica o, sin ella, en la pantalla VNC que describe el "
+    "README (\"Without a desktop session\": Xvnc con openbox, vista con vncviewer), y formdesk "
+    "desde su botón \"Formulario 0787\".";
+
 bool HayWayland() {
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return w && *w;
@@ -66,7 +73,7 @@ void PrefiereX11() {
     if (PlataformaQt().empty() && d && *d) setenv("QT_QPA_PLATFORM", "xcb", 0);
 }
 
-std::string MensajeSinPantalla(const std::string& programa, const std::string& comoEjecutar) {
+std::string MensajeSinPantalla(const std::string& programa) {
     const std::string p = PlataformaQt();
     const char* d = std::getenv("DISPLAY");
     std::string falta;
@@ -79,8 +86,7 @@ std::string MensajeSinPantalla(const std::string& programa, const std::string& c
     } else {
         falta = "no hay pantalla: la variable DISPLAY no está definida";
     }
-    return programa + ": " + falta + ". Ejecútelo en una sesión gráfica o, sin ella, en una " +
-           "pantalla virtual: " + comoEjecutar;
+    return programa + ": " + falta + ". " + kComoEjecutar;
 }
 
 bool HayAplicacion() {

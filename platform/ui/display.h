@@ -20,10 +20,11 @@ bool QtPuedeArrancar();
 void PrefiereX11();
 
 // Why a program with windows cannot show them, and how to run it: names the
-// display that is missing or does not answer, then `comoEjecutar`: how to run
-// it on a machine without a screen (a virtual display, xvfb-run). One line,
-// for standard error.
-std::string MensajeSinPantalla(const std::string& programa, const std::string& comoEjecutar);
+// display that is missing or does not answer, then how a person runs the
+// programs (the launcher in a desktop session, or on the VNC display the
+// README describes, and formdesk from its button). One line, for standard
+// error.
+std::string MensajeSinPantalla(const std::string& programa);
 
 // True when a QApplication (widgets) exists in this process.
 bool HayAplicacion();

@@ -48,7 +48,6 @@ int Main(int argc, char** argv) {
     ui::SetAppTitle(kPrograma);
     profile::SetDefaultSubfolder(kCarpetaPropia);
 
-    // Without a window system the boxes below go to standard error.
     ui::PrefiereX11();
     std::unique_ptr<QApplication> app;
     if (ui::QtPuedeArrancar()) {
@@ -58,11 +57,9 @@ int Main(int argc, char** argv) {
         std::setlocale(LC_NUMERIC, "C");
         QApplication::setApplicationName(QString::fromUtf8(kPrograma));
     } else {
-        // The launcher check below cannot find a window either; say why first.
-        std::fprintf(
-            stderr, "%s\n",
-            ui::MensajeSinPantalla("formdesk", "xvfb-run -a launcher, y formdesk desde su botón")
-                .c_str());
+        // No window can be shown, nor the launcher's found: only the way to run it.
+        std::fprintf(stderr, "%s\n", ui::MensajeSinPantalla(kPrograma).c_str());
+        return 1;
     }
 
     ProgramState& g = G();
@@ -79,12 +76,6 @@ int Main(int argc, char** argv) {
     if (ui::PrevInstance(kPrograma)) {
         ui::MsgBox("La Aplicación ya se encuentra en ejecución", ui::vbInformation + ui::vbOKOnly,
                    "Dornival");
-        return 1;
-    }
-    if (!app) {
-        // The launcher was found on a display Qt cannot use.
-        ui::MsgBox("No se puede abrir la ventana principal: no hay pantalla disponible.",
-                   ui::vbCritical, kPrograma);
         return 1;
     }
 

@@ -35,24 +35,28 @@ fake() {  # fake TITLE [--oculta]: a window that stays until the end of the case
   wait_file "$work/listo" || { echo "FAIL - window \"$1\" did not come up"; exit 1; }
 }
 
-# 1. No launcher at all; and no display at all (the box goes to standard error).
+# 1. No launcher at all; and no display at all: on standard error, the missing
+#    display and how a person runs the programs (as the README says: a desktop
+#    session or its VNC display), and not the launcher message as well.
 refused_without alone
+how="Abra el launcher en una sesión gráfica o, sin ella, en la pantalla VNC que describe el README"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
   timeout 120 "$bin/formdesk" >"$work/nodisplay.out" 2>"$work/nodisplay.err"
 rc=$?
 check "no display: ends with an error code" test "$rc" -ne 0 -a "$rc" -lt 124
-check "no display: message on standard error" has "$work/nodisplay.err" \
-  "Error al ejecutar el módulo: Debe ejecutar este módulo desde el Nexador del QVX"
-check "no display: the missing display named" has "$work/nodisplay.err" "DISPLAY"
-check "no display: how to run it" has "$work/nodisplay.err" "xvfb-run"
+check "no display: the missing display named" has "$work/nodisplay.err" \
+  "formdesk: no hay pantalla: la variable DISPLAY no está definida"
+check "no display: how to run it" has "$work/nodisplay.err" "$how"
+check "no display: no launcher message" bash -c "! grep -q 'Nexador' '$work/nodisplay.err'"
+check "no display: no xvfb-run advice" bash -c "! grep -q 'xvfb-run' '$work/nodisplay.err'"
 # The launcher without a display, and with one that does not answer: a
-# message, not a crash.
+# message, not a crash, with the same advice.
 for d in "" ":97"; do
   env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY="$d" \
     timeout 120 "$bin/launcher" >"$work/launcher_nodisplay.out" 2>"$work/launcher_nodisplay.err"
   rc=$?
   check "launcher, display '$d': ends with an error code" test "$rc" -eq 1
-  check "launcher, display '$d': how to run it" has "$work/launcher_nodisplay.err" "xvfb-run"
+  check "launcher, display '$d': how to run it" has "$work/launcher_nodisplay.err" "$how"
 done
 
 # 2. Titles that are not exactly the launcher's, and the right title hidden.
