@@ -25,7 +25,7 @@ wait_window() {
 }
 wait_gone() {
   for _ in $(seq 1 300); do [ -z "$(window "$1")" ] && return 0; sleep 0.1; done
-  echo "FAIL - window \"$1\" did not close"; return 1
+  return 1
 }
 # Keys to the window titled $1 (given the input focus first; there is no
 # window manager on the virtual display).
@@ -77,7 +77,7 @@ keys "Validar Archivos" Down Home type:022017 Tab space Tab space Tab Tab Tab Do
 check "import: the declaration is born" \
   wait_box "Puede ver su declaración en la opción Declaraciones/Modificar."
 keys "Validar Archivos" alt+s
-wait_gone "Validar Archivos"
+check "import: form closed" wait_gone "Validar Archivos"
 
 # 2. Declaraciones > Modificar, the first (only) declaration.
 form="0787 QVX Olvarico v 1.9"
@@ -94,9 +94,9 @@ keys "$form" alt+d Tab type:1000a Return type:250 Tab type:40 Tab Tab Tab Tab ty
 
 # 4. Validar: the list of what is missing, closed with Aceptar.
 keys "$form" alt+a
-wait_window "Inconsistencias detectadas" && check "validate: inconsistency list shown" true
+check "validate: inconsistency list shown" wait_window "Inconsistencias detectadas"
 keys "Inconsistencias detectadas" alt+a
-wait_gone "Inconsistencias detectadas"
+check "validate: inconsistency list closed" wait_gone "Inconsistencias detectadas"
 
 # 5. Grabar, then Salir closes without a question (nothing changed since).
 keys "$form" alt+g
@@ -104,7 +104,7 @@ check "save: saved with inconsistencies" \
   wait_box "La información del formulario fue grabada con inconsistencias."
 n=$(boxes)
 keys "$form" alt+s
-wait_gone "$form"
+check "exit after saving: form closed" wait_gone "$form"
 check "exit after saving: no question" test "$(boxes)" -eq "$n"
 
 # 6. Opened again: the saved boxes are back.
@@ -120,12 +120,14 @@ if command -v sqlite3 >/dev/null; then
   for want in 300=1000 301=250 309=-40 313=700 002=$ruc 007=201702 721=1.9; do
     check "saved box $want" grep -qx -- "$want" "$work/det.txt"
   done
+else
+  echo "skip - saved boxes not read back: sqlite3 is not installed"
 fi
 # An edit and Escape: the exit question, answered by its default (Yes: save).
 keys "$form" Tab type:5 Tab Escape
 check "escape after an edit: the exit question" \
   wait_box "¿El formulario ha sido modificado, desea guardar los cambios?"
-wait_gone "$form"
+check "escape after an edit: form closed" wait_gone "$form"
 check "formdesk still running" kill -0 "$formdesk"
 
 if [ "$fails" -ne 0 ]; then

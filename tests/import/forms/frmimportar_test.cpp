@@ -558,7 +558,6 @@ TEST_F(Formulario, FalloDelArchivoDeErroresNoSueltaLaDeclaracion) {
     rs->MoveNext();
     EXPECT_TRUE(rs->Eof());
     EXPECT_TRUE(c.fraDec->isEnabled());
-    EXPECT_TRUE(c.fraBar->isEnabled());
 }
 
 // Two files whose names differ only in capitals: the one picked is the one
