@@ -26,7 +26,6 @@
 #include "jet/database.h"
 #include "pruebas/controles.h"
 #include "pruebas/host.h"
-#include "pruebas/impresoras.h"
 #include "reports/forms/frmimprimir.h"
 #include "reports/forms/frmimpxpag.h"
 #include "reports/forms/frmpreview.h"
@@ -50,7 +49,6 @@ QApplication& TestApp() {
     static int argc = 1;
     static char name[] = "impresion_test";
     static char* argv[] = {name, nullptr};
-    pruebas::SinImpresoras();
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }

@@ -11,7 +11,6 @@
 #include <regex>
 
 #include "pruebas/host.h"
-#include "pruebas/impresoras.h"
 #include "shell/state.h"
 #include "ui/msgbox.h"
 #include "ui/pointer.h"
@@ -28,7 +27,6 @@ QApplication& TestApp() {
     static int argc = 1;
     static char name[] = "reportsforms_test";
     static char* argv[] = {name, nullptr};
-    pruebas::SinImpresoras();
     static QApplication* app = new QApplication(argc, argv);
     return *app;
 }
