@@ -31,18 +31,24 @@ struct Corrida {
     std::string errores;  // standard error
 };
 
-// Starts the program with the line as its one argument, standard error to a
-// file; does not wait.
-pid_t Lanza(const std::string& linea, const std::string& salida) {
+// Starts the program with these arguments (the line as the one argument, as
+// the host starts it), standard error to a file; does not wait.
+pid_t Lanza(const std::vector<std::string>& argumentos, const std::string& salida) {
     const std::string programa = std::string(FD_BIN_DIR) + "/recapper";
+    std::vector<char*> argv{const_cast<char*>(programa.c_str())};
+    for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     pid_t hijo = ::fork();
     if (hijo == 0) {
         int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 2);
-        ::execl(programa.c_str(), programa.c_str(), linea.c_str(), static_cast<char*>(nullptr));
+        ::execv(programa.c_str(), argv.data());
         ::_exit(127);
     }
     return hijo;
+}
+pid_t Lanza(const std::string& linea, const std::string& salida) {
+    return Lanza(std::vector<std::string>{linea}, salida);
 }
 
 std::string LeeTodo(const std::string& ruta) {
@@ -144,11 +150,12 @@ class RecapperTest : public ::testing::Test {
         return "06" + n + "0787" + "201805" + "0" + "A1234567";
     }
 
-    Corrida Corre(const std::string& linea) {
+    Corrida Corre(const std::string& linea) { return Corre(std::vector<std::string>{linea}); }
+    Corrida Corre(const std::vector<std::string>& argumentos) {
         const std::string salida = carpeta.Ruta() + "/stderr.txt";
         Corrida c;
         int estado = 0;
-        ::waitpid(Lanza(linea, salida), &estado, 0);
+        ::waitpid(Lanza(argumentos, salida), &estado, 0);
         c.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
         c.errores = LeeTodo(salida);
         return c;
@@ -381,9 +388,23 @@ TEST_F(RecapperTest, SpoolNumbersContinueAndTwoRunsAtOnceGetDistinctNames) {
 
 // Runs that fail before writing leave no spool row and no file: a taxpayer
 // that is not registered (a quote in the number included) ends with both
-// messages, a damaged box row with the technical one.
+// messages, a damaged box row with the technical one, a line typed without
+// quotes (split at its blanks, which are lost) with how to type it.
 TEST_F(RecapperTest, NoTaxpayerWritesNothing) {
     Graba(Declaracion{});
+    {
+        std::vector<std::string> trozos;
+        std::istringstream partes(Linea());
+        for (std::string t; partes >> t;) trozos.push_back(t);
+        ASSERT_EQ(trozos.size(), 2u);
+        Corrida c = Corre(trozos);
+        EXPECT_EQ(c.codigo, 1);
+        EXPECT_NE(c.errores.find("como un solo argumento, entre comillas"), std::string::npos)
+            << c.errores;
+        EXPECT_TRUE(Spool().empty());
+        EXPECT_TRUE(Archivos(Rpt()).empty());
+        EXPECT_EQ(Archivos(inst.tmp), (std::set<std::string>{"envuzq.txt", "paruzq.txt"}));
+    }
     for (const std::string numero : {"20999999999", "2010'000001"}) {
         SCOPED_TRACE(numero);
         Corrida c = Corre(Linea(numero));

@@ -131,14 +131,18 @@ class SendcheckTest : public ::testing::Test {
         return "06" + n + "0787" + "201805" + "0" + "12345678";
     }
 
-    Corrida Corre(const std::string& linea) {
+    Corrida Corre(const std::string& linea) { return Corre(std::vector<std::string>{linea}); }
+    Corrida Corre(const std::vector<std::string>& argumentos) {
         const std::string programa = std::string(FD_BIN_DIR) + "/sendcheck";
         const std::string salida = carpeta.Ruta() + "/stderr.txt";
+        std::vector<char*> argv{const_cast<char*>(programa.c_str())};
+        for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         pid_t hijo = ::fork();
         if (hijo == 0) {
             int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             ::dup2(fd, 2);
-            ::execl(programa.c_str(), programa.c_str(), linea.c_str(), static_cast<char*>(nullptr));
+            ::execv(programa.c_str(), argv.data());
             ::_exit(127);
         }
         int estado = 0;
@@ -309,13 +313,34 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
         EXPECT_EQ(Bandera(caso.nombre), "0787 ERROR\r\n");
     }
 
+    const auto archivos = [&] {
+        std::set<std::string> a;
+        for (const auto& e : fs::directory_iterator(inst.tmp)) a.insert(e.path().filename());
+        return a;
+    };
+    const std::set<std::string> ninguno = {"envuzq.txt", "paruzq.txt"};
     // A quote in the document number is a value like any other: a clean run.
     Nueva();
     Corrida c = Corre(Linea("2010'000001"));
     EXPECT_EQ(c.errores, "");
-    std::set<std::string> archivos;
-    for (const auto& e : fs::directory_iterator(inst.tmp)) archivos.insert(e.path().filename());
-    EXPECT_EQ(archivos, (std::set<std::string>{"envuzq.txt", "paruzq.txt"}));
+    EXPECT_EQ(archivos(), ninguno);
+
+    // Typed without quotes, the line comes split at its blanks, which are
+    // lost: refused, with how to type it, and nothing written (the same
+    // declaration has a finding).
+    Nueva();
+    Casillas({{"592", "120"}});
+    std::vector<std::string> trozos;
+    std::istringstream partes(Linea());
+    for (std::string t; partes >> t;) trozos.push_back(t);
+    ASSERT_EQ(trozos.size(), 2u);
+    c = Corre(trozos);
+    EXPECT_EQ(c.codigo, 1);
+    EXPECT_NE(c.errores.find("como un solo argumento, entre comillas"), std::string::npos)
+        << c.errores;
+    EXPECT_EQ(archivos(), ninguno);
+    EXPECT_EQ(Corre(Linea()).codigo, 0);  // given whole, it is checked
+    EXPECT_EQ(Bandera(), "0787 ERROR\r\n");
 }
 
 // Findings that could not be written down, or a flag that could not be left,
