@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -75,8 +76,9 @@ std::string Ansi(const std::string& s) {
 
 // Why the filter could not copy a data file, as a second line of its message
 // ("" when nothing plain explains it): the user sees a file that looks fine
-// in its folder and needs to know what to mend.
-std::string MotivoFiltro(const std::string& F) {
+// in its folder and needs to know what to mend. `causa` is the errno the
+// filter left.
+std::string MotivoFiltro(const std::string& F, int causa) {
     const std::string f = vb::ResolvePath(F);
     struct stat st;
     if (::stat(f.c_str(), &st) != 0) {
@@ -100,6 +102,9 @@ std::string MotivoFiltro(const std::string& F) {
     // less room than the data file, or with no file left to make, cannot
     // take it. The reserve of the file system is this program's too when it
     // runs as the administrator.
+    // A file system that keeps no count of its blocks or files (it says 0
+    // of each) is not full for that.
+    const std::string lleno = "\n " + vb::ErrorText(vb::kDiskFull) + ".";
     struct statvfs disco;
     if (::statvfs(carpeta.c_str(), &disco) == 0) {
         const bool administrador = ::geteuid() == 0;
@@ -108,7 +113,20 @@ std::string MotivoFiltro(const std::string& F) {
             disco.f_frsize;
         const bool sinArchivos =
             disco.f_files != 0 && (administrador ? disco.f_ffree : disco.f_favail) == 0;
-        if (sinArchivos || libres < tamano) return "\n " + vb::ErrorText(vb::kDiskFull) + ".";
+        const bool sinSitio = disco.f_blocks != 0 && libres < tamano;
+        if (sinArchivos || sinSitio) return lleno;
+    }
+    // What the disk's counts cannot show: the user's own share of the disk
+    // (a quota) and the largest file this session may write.
+    if (causa == EDQUOT || causa == ENOSPC) return lleno;
+    if (causa == EFBIG) {
+        struct rlimit limite;
+        std::string cuanto;
+        if (::getrlimit(RLIMIT_FSIZE, &limite) == 0 && limite.rlim_cur != RLIM_INFINITY)
+            cuanto = " (" + std::to_string(limite.rlim_cur) + " bytes)";
+        return "\n La copia depurada supera el tamaño máximo de archivo que esta sesión puede "
+               "escribir" +
+               cuanto + ": quite ese límite (ulimit -f) y vuelva a intentarlo.";
     }
     return {};
 }
@@ -296,6 +314,9 @@ std::string PoneCopiaDepurada(const std::string& F, const std::string& out, int 
     // line end may still change the file, so the bytes decide.
     const bool sinCambios = ::stat(log.c_str(), &cambios) == 0 && cambios.st_size == 0;
     if (sinCambios && copia.st_size == datos.st_size && MismoContenido(F, out)) return {};
+    // A data file its user may not write (made read-only, or protected by
+    // the system) is not replaced either, as copying over it would not be.
+    if (::faccessat(AT_FDCWD, F.c_str(), W_OK, AT_EACCESS) != 0) return TextoError(errno);
 
     if ((copia.st_uid != datos.st_uid || copia.st_gid != datos.st_gid) &&
         ::fchown(fd, datos.st_uid, datos.st_gid) != 0) {
@@ -348,7 +369,8 @@ int Depurar(const std::string& entrada, const std::string& log, const std::strin
     }
     // The names go as given: the log and the copy are new files named after
     // the data file, never another file that matches them without regard to
-    // case.
+    // case. A failure leaves its cause in errno.
+    errno = 0;
     return e.fn(entrada.c_str(), log.c_str(), salida.c_str());
 }
 
@@ -471,6 +493,7 @@ bool Transferencia(const std::string& RutArc, VistaImportacion& vista, const std
         const CopiaPropia copia(out);
         std::string errorEnlace;
         const int r = Depurar(F, err, out, errorEnlace);
+        const int causa = errno;  // the filter's, when it failed
         if (!errorEnlace.empty()) {
             acumulado += errorEnlace + ". No se pudo procesar el archivo " + F + "\r";
             copia.Borra();
@@ -508,7 +531,8 @@ bool Transferencia(const std::string& RutArc, VistaImportacion& vista, const std
             }
             BorroErr(trabajo);
         } else {
-            acumulado += "Ocurrió un error al procesar el archivo " + F + MotivoFiltro(F) + "\r";
+            acumulado +=
+                "Ocurrió un error al procesar el archivo " + F + MotivoFiltro(F, causa) + "\r";
         }
     }
     vista.Progreso(2);

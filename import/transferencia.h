@@ -36,8 +36,8 @@ bool Transferencia(const std::string& RutArc, VistaImportacion& vista,
 void TraDatos(const std::string& RutArc, std::string& sCadErr, VistaImportacion* vista = nullptr);
 
 // The filter library's `depurar`, bound by name at the first call, with the
-// paths exactly as given. Returns its result, or 0 with `error` set when it
-// cannot be bound.
+// paths exactly as given. Returns its result (errno holds the cause of a
+// failure), or 0 with `error` set when it cannot be bound.
 int Depurar(const std::string& entrada, const std::string& log, const std::string& salida,
             std::string& error);
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -187,6 +188,7 @@ class Depurador {
     bool vioCrLf_ = false;  // some line ended with CR LF
     bool vioCr_ = false;    // some line ended with a lone CR
     bool errorLog_ = false;
+    int causaLog_ = 0;  // errno of the log's first failed write
     std::vector<unsigned char> pendiente_;  // a line begun in an earlier block
     bool crPendiente_ = false;              // that line's CR was the last byte of the block
 };
@@ -211,8 +213,10 @@ void Depurador::ContarLinea(unsigned char* linea, size_t& largo) {
     const size_t conservados = DepuraLinea(linea, largo, cambiada, anchoFin);
     if (cambiada) {
         ++nDepuradas_;
-        if (std::fprintf(log_, "Linea %d\r\n", static_cast<int32_t>(nLineas_)) < 0) {
+        if (std::fprintf(log_, "Linea %d\r\n", static_cast<int32_t>(nLineas_)) < 0 &&
+            !errorLog_) {
             errorLog_ = true;
+            causaLog_ = errno;
         }
     }
     if (conservados == 0) {
@@ -349,6 +353,7 @@ bool Depurador::Ejecutar() {
         }
         if (!EscribirPendiente()) return false;
     }
+    if (errorLog_) errno = causaLog_;
     return !errorLog_;
 }
 
@@ -376,49 +381,66 @@ void EscribirHora(const char* formato) {
 int32_t Depurar(const char* rutaEntrada, const char* rutaLog, const char* rutaSalida) {
     EscribirHora("Inicio %s");
 
+    // On failure errno is left as the system gave the cause (a full disk, a
+    // quota, the file-size limit, a file that is not there), for the caller
+    // to tell the user.
+    const auto falla = [](int causa, const char* aviso) {
+        std::printf("%s", aviso);
+        errno = causa;
+        return -1;
+    };
     Archivo entrada;
     // A folder is no file to read, as on the system the callers come from.
     if (!entrada.Abrir(rutaEntrada, "rb") || entrada.EsDirectorio()) {
+        const int causa = entrada.get() != nullptr ? EISDIR : errno;
         entrada.Cerrar();
-        std::printf("El fichero no puede abrirse \n");
-        return -1;
+        return falla(causa, "El fichero no puede abrirse \n");
     }
     // Opening the log or the output cuts it to empty: one that is the input
     // itself (the same name, a link to it) cannot be made without losing the
     // input, nor can an output that is the log.
+    constexpr const char* kSinLog = "El fichero log de depuracion no puede abrirse \n";
     Archivo log;
-    if (rutaLog == nullptr || MismoArchivo(rutaLog, entrada.get(), rutaEntrada) ||
-        !log.Abrir(rutaLog, "w")) {
-        std::printf("El fichero log de depuracion no puede abrirse \n");
-        return -1;
-    }
+    if (rutaLog == nullptr || MismoArchivo(rutaLog, entrada.get(), rutaEntrada))
+        return falla(0, kSinLog);
+    if (!log.Abrir(rutaLog, "w")) return falla(errno, kSinLog);
+    constexpr const char* kSinSalida = "El fichero de salida no puede abrirse \n";
     Archivo salida;
     if (rutaSalida == nullptr || MismoArchivo(rutaSalida, entrada.get(), rutaEntrada) ||
-        MismoArchivo(rutaSalida, log.get(), rutaLog) || !salida.Abrir(rutaSalida, "wb")) {
-        std::printf("El fichero de salida no puede abrirse \n");
-        return -1;
-    }
+        MismoArchivo(rutaSalida, log.get(), rutaLog))
+        return falla(0, kSinSalida);
+    if (!salida.Abrir(rutaSalida, "wb")) return falla(errno, kSinSalida);
 
     bool ok = false;
+    int causa = 0;  // of the first failure
     int32_t lineas = 0;
     int32_t depuradas = 0;
     try {
         Depurador depurador(entrada.get(), log.get(), salida.get());
         ok = depurador.Ejecutar();
+        if (!ok) causa = errno;
         lineas = depurador.Lineas();
         depuradas = depurador.Depuradas();
     } catch (...) {
         ok = false;  // out of memory for a line longer than memory allows
+        causa = ENOMEM;
     }
 
     entrada.Cerrar();
-    ok = log.Cerrar() && ok;
+    if (!log.Cerrar() && ok) {
+        ok = false;
+        causa = errno;
+    }
     const bool regular = salida.EsRegular();
-    ok = salida.Cerrar() && ok;
+    if (!salida.Cerrar() && ok) {
+        ok = false;
+        causa = errno;
+    }
     if (!ok) {
         // The caller puts any output in the data file's place; a copy cut
         // short by a failed read or write must not get there.
         if (regular) std::remove(rutaSalida);
+        errno = causa;
         return -1;
     }
 
@@ -437,6 +459,8 @@ extern "C" LINEFILTER_EXPORT int32_t depurar(const char* input, const char* log,
     } catch (...) {
         resultado = -1;
     }
+    const int causa = errno;
     std::fflush(stdout);
+    errno = causa;
     return resultado;
 }

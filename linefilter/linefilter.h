@@ -16,7 +16,8 @@ extern "C" {
 // Copies `input` into `output` keeping only the permitted bytes of each line,
 // leaves out lines with nothing left, and writes "Linea n" to `log` for every
 // changed line. Returns 1 when the copy was made, -1 when a file could not be
-// opened (or the copy could not be completed).
+// opened (or the copy could not be completed); errno then holds the cause the
+// system gave, when it gave one (0 for a log or output that is the input).
 LINEFILTER_EXPORT int32_t depurar(const char* input, const char* log, const char* output);
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 #include "programa.h"
 
+#include <csignal>
+
 #include "declaration/forms/frm787.h"
 #include "import/forms/frmimportar.h"
 #include "profile/profile.h"
@@ -12,6 +14,9 @@
 namespace formdesk {
 
 int Principal(int argc, char** argv) {
+    // A write past the session's file-size limit (ulimit -f) fails and is
+    // told like any other failed write, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     profile::AnchorWindowsDirectory();
     // The commands of the main window open these forms by name.
     importacion::forms::RegistraFrmImportar();

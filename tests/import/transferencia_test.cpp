@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <linux/capability.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -607,42 +610,129 @@ class Arreglo {
     virtual bool Activo() const = 0;  // false: it could not be made here
 };
 
-// A file or folder made immutable for the length of a test (as root,
-// permissions do not stop writes); nothing when the file system will not.
-class Inmutable : public Arreglo {
+// A file or folder the import may not write, for the length of a test: its
+// write permissions taken away, or, as root (whom permissions do not stop),
+// the file made immutable; nothing when neither can be done here.
+class SinEscritura : public Arreglo {
   public:
-    explicit Inmutable(const std::string& ruta) : ruta_(ruta) {
-        activo_ = std::system(("chattr +i '" + ruta_ + "' 2>/dev/null").c_str()) == 0;
+    explicit SinEscritura(const std::string& ruta) : ruta_(ruta) {
+        if (::geteuid() == 0) {
+            activo_ = std::system(("chattr +i '" + ruta_ + "' 2>/dev/null").c_str()) == 0;
+            return;
+        }
+        struct stat st;
+        activo_ = ::stat(ruta_.c_str(), &st) == 0 && ::chmod(ruta_.c_str(), st.st_mode & 05555) == 0;
+        modo_ = st.st_mode & 07777;
     }
-    ~Inmutable() override {
-        if (activo_) std::system(("chattr -i '" + ruta_ + "' 2>/dev/null").c_str());
+    ~SinEscritura() override {
+        if (!activo_) return;
+        if (::geteuid() == 0)
+            std::system(("chattr -i '" + ruta_ + "' 2>/dev/null").c_str());
+        else
+            ::chmod(ruta_.c_str(), modo_);
     }
     bool Activo() const override { return activo_; }
 
   private:
     std::string ruta_;
+    mode_t modo_ = 0;
     bool activo_ = false;
 };
 
-// A file system of `bytes` mounted on a new folder for the length of a test,
-// in a mount namespace of this process alone (so nobody else sees it);
-// nothing where this process may not mount one.
-class DiscoPequenio : public Arreglo {
-  public:
-    DiscoPequenio(const std::string& carpeta, std::size_t bytes) : carpeta_(carpeta) {
-        fs::create_directories(carpeta);
-        activo_ = unshare(CLONE_NEWNS) == 0 &&
-                  mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-                  mount("pruebas", carpeta.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                        ("size=" + std::to_string(bytes)).c_str()) == 0;
+// Writes a whole small file; false when it cannot.
+bool EscribeArchivo(const char* ruta, const std::string& texto) {
+    const int fd = ::open(ruta, O_WRONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
+    return ::close(fd) == 0 && ok;
+}
+
+// The process's effective capabilities: all it is permitted, or none (it then
+// meets permissions as an ordinary user does).
+bool Capacidades(bool todas) {
+    __user_cap_header_struct cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct datos[_LINUX_CAPABILITY_U32S_3] = {};
+    if (::syscall(SYS_capget, &cabecera, datos) != 0) return false;
+    for (auto& d : datos) d.effective = todas ? d.permitted : 0;
+    return ::syscall(SYS_capset, &cabecera, datos) == 0;
+}
+
+// Moves this process into a mount namespace of its own, where it may mount
+// what nobody else sees. Root takes a plain one; an ordinary user (or root
+// where even that is refused) one owned by a new user namespace in which the
+// process keeps its user and group. "" when done, else why not.
+std::string EspacioDeMontajePropio(bool& usuario) {
+    usuario = false;
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) {
+        const uid_t u = ::geteuid();
+        const gid_t g = ::getegid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return std::string("the kernel gives this user no namespace of its own: ") +
+                   std::strerror(errno);
+        usuario = true;
+        if (!EscribeArchivo("/proc/self/setgroups", "deny") ||
+            !EscribeArchivo("/proc/self/uid_map", std::to_string(u) + " " + std::to_string(u) + " 1") ||
+            !EscribeArchivo("/proc/self/gid_map", std::to_string(g) + " " + std::to_string(g) + " 1"))
+            return std::string("the user namespace keeps no user: ") + std::strerror(errno);
     }
-    ~DiscoPequenio() override {
-        if (activo_) umount2(carpeta_.c_str(), MNT_DETACH);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("the mounts cannot be made private: ") + std::strerror(errno);
+    return {};
+}
+
+// A file system of its own (`tipo`, mounted with `opciones`) on a new folder
+// for the length of a test; nothing where this process may not mount one.
+// In a user namespace the process holds its powers there only while it
+// mounts and unmounts: in between it meets permissions as before.
+class Montaje : public Arreglo {
+  public:
+    Montaje(const std::string& carpeta, const char* tipo, const std::string& opciones)
+        : carpeta_(carpeta) {
+        fs::create_directories(carpeta);
+        motivo_ = EspacioDeMontajePropio(usuario_);
+        if (!motivo_.empty()) return;
+        if (::mount("pruebas", carpeta.c_str(), tipo, MS_NOSUID | MS_NODEV, opciones.c_str()) != 0) {
+            motivo_ = std::string("cannot mount ") + tipo + ": " + std::strerror(errno);
+            return;
+        }
+        activo_ = true;
+        if (usuario_) Capacidades(false);
+    }
+    ~Montaje() override {
+        if (!activo_) return;
+        if (usuario_) Capacidades(true);
+        ::umount2(carpeta_.c_str(), MNT_DETACH);
+        if (usuario_) Capacidades(false);
+    }
+    bool Activo() const override { return activo_; }
+    const std::string& Motivo() const { return motivo_; }
+
+  private:
+    std::string carpeta_;
+    std::string motivo_;
+    bool usuario_ = false;
+    bool activo_ = false;
+};
+
+// The largest file this process may write, for the length of a test (a write
+// past it fails instead of ending the process).
+class LimiteDeTamanio : public Arreglo {
+  public:
+    explicit LimiteDeTamanio(rlim_t bytes) : senal_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &antes_);
+        struct rlimit l = antes_;
+        l.rlim_cur = bytes;
+        activo_ = ::setrlimit(RLIMIT_FSIZE, &l) == 0;
+    }
+    ~LimiteDeTamanio() override {
+        ::setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, senal_);
     }
     bool Activo() const override { return activo_; }
 
   private:
-    std::string carpeta_;
+    struct rlimit antes_ {};
+    void (*senal_)(int);
     bool activo_ = false;
 };
 
@@ -741,6 +831,25 @@ void EscribeBytes(const std::string& ruta, const std::string& bytes) {
 
 const std::string kMovValido = "01|12345678||01|01|02||100.00|18.00|0.00|||||||";
 
+// At least `bytes` of valid movement lines.
+std::string Movimientos(std::size_t bytes) {
+    std::string datos;
+    while (datos.size() < bytes) datos += kMovValido + "\r\n";
+    return datos;
+}
+
+constexpr const char* kSinProteccion =
+    "the file system takes neither chattr +i (as root) nor away write permissions";
+
+// Several arrangements of one case, undone in the reverse order.
+struct Juntos : Arreglo {
+    std::vector<std::unique_ptr<Arreglo>> partes;
+    ~Juntos() override {
+        while (!partes.empty()) partes.pop_back();
+    }
+    bool Activo() const override { return true; }
+};
+
 INSTANTIATE_TEST_SUITE_P(
     Transferencia, EntradaDefectuosa,
     ::testing::Values(
@@ -807,30 +916,47 @@ INSTANTIATE_TEST_SUITE_P(
         Defecto{"NoSePuedeReescribir",
                 [](const std::string& F, std::unique_ptr<Arreglo>& g) {
                     EscribeBytes(F, kMovValido + "#\r\n");
-                    g = std::make_unique<Inmutable>(F);
-                    return g->Activo() ? std::string() : std::string("chattr not available");
+                    g = std::make_unique<SinEscritura>(F);
+                    return g->Activo() ? std::string() : std::string(kSinProteccion);
                 },
                 "Ocurrió un error al procesar el archivo ",
                 "No se pudo reemplazar el archivo por su copia depurada", nullptr},
         Defecto{"CarpetaSinEscritura",
                 [](const std::string& F, std::unique_ptr<Arreglo>& g) {
                     EscribeBytes(F, kMovValido + "\r\n");
-                    g = std::make_unique<Inmutable>(F.substr(0, F.rfind('/')));
-                    return g->Activo() ? std::string() : std::string("chattr not available");
+                    g = std::make_unique<SinEscritura>(F.substr(0, F.rfind('/')));
+                    return g->Activo() ? std::string() : std::string(kSinProteccion);
                 },
                 "Ocurrió un error al procesar el archivo ", "No se puede escribir en la carpeta ",
                 nullptr},
         Defecto{"DiscoLleno",
                 [](const std::string& F, std::unique_ptr<Arreglo>& g) {
                     // Room for the data file, not for its cleaned copy beside it.
-                    g = std::make_unique<DiscoPequenio>(F.substr(0, F.rfind('/')), 64 * 1024);
-                    if (!g->Activo()) return std::string("cannot mount a small file system here");
-                    std::string datos;
-                    while (datos.size() < 40 * 1024) datos += kMovValido + "\r\n";
-                    EscribeBytes(F, datos);
+                    auto disco =
+                        std::make_unique<Montaje>(F.substr(0, F.rfind('/')), "tmpfs", "size=65536");
+                    if (!disco->Activo()) return disco->Motivo();
+                    g = std::move(disco);
+                    EscribeBytes(F, Movimientos(40 * 1024));
                     return std::string();
                 },
                 "Ocurrió un error al procesar el archivo ", "\n Disco lleno.", nullptr, "lleno"},
+        // The copy passes the largest file the session may write, on a file
+        // system that counts no blocks (which says nothing of its room).
+        Defecto{"LimiteDeTamanio",
+                [](const std::string& F, std::unique_ptr<Arreglo>& g) {
+                    auto disco = std::make_unique<Montaje>(F.substr(0, F.rfind('/')), "ramfs", "");
+                    if (!disco->Activo()) return disco->Motivo();
+                    EscribeBytes(F, Movimientos(40 * 1024));
+                    auto juntos = std::make_unique<Juntos>();
+                    juntos->partes.push_back(std::move(disco));
+                    juntos->partes.push_back(std::make_unique<LimiteDeTamanio>(16 * 1024));
+                    g = std::move(juntos);
+                    return std::string();
+                },
+                "Ocurrió un error al procesar el archivo ",
+                "\n La copia depurada supera el tamaño máximo de archivo que esta sesión puede "
+                "escribir (16384 bytes): quite ese límite (ulimit -f) y vuelva a intentarlo.",
+                nullptr, "sin-cuentas"},
         // The system refuses such a name before it looks for the file.
         Defecto{"NombreDemasiadoLargo", [](const std::string&, auto&) { return std::string(); },
                 "Ocurrió un error al procesar el archivo ",

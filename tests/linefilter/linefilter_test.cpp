@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -211,7 +212,9 @@ class LinefilterTest : public ::testing::Test {
         const int fd = open(captura.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(fd, STDOUT_FILENO);
         close(fd);
+        errno = 0;
         const int32_t r = gDepurar(entrada.c_str(), log.c_str(), salida.c_str());
+        causa_ = errno;
         std::fflush(stdout);
         dup2(guardado, STDOUT_FILENO);
         close(guardado);
@@ -255,6 +258,7 @@ class LinefilterTest : public ::testing::Test {
 
     fs::path dir_;
     std::string consola_;
+    int causa_ = 0;  // errno as the last call left it
 };
 
 // The cases a reader of the filter's rules checks first.
@@ -510,14 +514,19 @@ TEST_F(LinefilterTest, InputIsNeverTheLogOrTheOutput) {
     }
 }
 
-// A full disk must not pass a cut copy off as the filtered file.
+// A full disk must not pass a cut copy off as the filtered file, and the
+// caller learns the cause (errno), whichever file it struck.
 TEST_F(LinefilterTest, WriteFailureIsReported) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     Escribir(dir_ / "datos.mov", std::string(300000, 'a') + "\r\nb#\r\n");
     EXPECT_EQ(Llamar(dir_ / "datos.mov", dir_ / "datos.moverr", "/dev/full"), -1);
+    EXPECT_EQ(causa_, ENOSPC);
     EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed
     EXPECT_EQ(Llamar(dir_ / "datos.mov", "/dev/full", dir_ / "datos.movout"), -1);
+    EXPECT_EQ(causa_, ENOSPC);
     EXPECT_FALSE(fs::exists(dir_ / "datos.movout"));
+    EXPECT_EQ(Llamar(dir_ / "no-existe.mov", dir_ / "datos.moverr", dir_ / "datos.movout"), -1);
+    EXPECT_EQ(causa_, ENOENT);
 }
 
 TEST_F(LinefilterTest, PathsWithNonAsciiCharacters) {
