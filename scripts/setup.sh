@@ -5,7 +5,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-qpa-plugins libsqlite3-dev libssl-dev libxcb1-dev
       libgtest-dev libgmock-dev
-      xvfb xauth xdotool openbox wmctrl fonts-dejavu-core poppler-utils locales)
+      xvfb xauth xdotool openbox wmctrl fonts-dejavu-core poppler-utils locales sqlite3)
 missing=()
 # How root's rights are had: already root, through sudo, or not at all (a
 # normal user on a machine without sudo is told what to run as root).
@@ -17,25 +17,28 @@ fi
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-# A Turkish locale, for the tests that check nothing follows the user's
-# locale (there "i" has no ASCII capital); without it they are skipped.
-turco=1
-locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$' || turco=0
-localedef_tr=(localedef -i tr_TR -f UTF-8 tr_TR.UTF-8)
+# Locales for the tests that check nothing follows the user's locale: a
+# Turkish one (there "i" has no ASCII capital) and a Spanish one (a decimal
+# comma); without them those tests are skipped.
+sin_locale=()
+for l in tr_TR es_ES; do
+  locale -a 2>/dev/null | grep -qi "^$l\\.utf-\\?8\$" || sin_locale+=("$l")
+done
+localedef_de() { echo "localedef -i $1 -f UTF-8 $1.UTF-8"; }
 if [ "$root" -eq 0 ]; then
   if ((${#missing[@]})); then
     comando="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
-    [ "$turco" -eq 1 ] || comando+=" && ${localedef_tr[*]}"
+    for l in "${sin_locale[@]}"; do comando+=" && $(localedef_de "$l")"; done
     echo "setup: missing Debian packages: ${missing[*]}" >&2
-    [ "$turco" -eq 1 ] || echo "setup: missing locale: tr_TR.UTF-8" >&2
+    for l in "${sin_locale[@]}"; do echo "setup: missing locale: $l.UTF-8" >&2; done
     echo "setup: there is no sudo to install them; run this as root, then this script again:" >&2
     echo "  su -c '$comando'" >&2
     exit 1
   fi
-  if [ "$turco" -eq 0 ]; then
-    echo "setup: no tr_TR.UTF-8 locale; the tests that use it are skipped" \
-         "(as root, \`su -c '${localedef_tr[*]}'\` makes it)"
-  fi
+  for l in "${sin_locale[@]}"; do
+    echo "setup: no $l.UTF-8 locale; the tests that use it are skipped" \
+         "(as root, \`su -c '$(localedef_de "$l")'\` makes it)"
+  done
   exit 0
 fi
 if ((${#missing[@]})); then
@@ -43,7 +46,7 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-if [ "$turco" -eq 0 ]; then
-  $SUDO "${localedef_tr[@]}" ||
-    echo "setup: no tr_TR.UTF-8 locale; the tests that use it are skipped"
-fi
+for l in "${sin_locale[@]}"; do
+  $SUDO $(localedef_de "$l") ||
+    echo "setup: no $l.UTF-8 locale; the tests that use it are skipped"
+done

@@ -62,7 +62,7 @@ TEST(Formatos, FocusLeaveAndCalculationForms) {
 TEST(Formatos, DecimalPointWhateverTheProcessLocale) {
     const std::string previo = std::setlocale(LC_NUMERIC, nullptr);
     const char* conComa = nullptr;
-    for (const char* nombre : {"es_ES.UTF-8", "es_PE.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+    for (const char* nombre : {"es_ES.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
         if (std::setlocale(LC_NUMERIC, nombre)) {
             conComa = nombre;
             break;
