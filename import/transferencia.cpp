@@ -101,9 +101,8 @@ std::string MotivoFiltro(const std::string& F, int causa) {
     // it (and the filter has removed what it had written of it): a disk with
     // less room than the data file, or with no file left to make, cannot
     // take it. The reserve of the file system is this program's too when it
-    // runs as the administrator.
-    // A file system that keeps no count of its blocks or files (it says 0
-    // of each) is not full for that.
+    // runs as the administrator. A file system that keeps no count of its
+    // blocks or files (it says 0 of each) is not full for that.
     const std::string lleno = "\n " + vb::ErrorText(vb::kDiskFull) + ".";
     struct statvfs disco;
     if (::statvfs(carpeta.c_str(), &disco) == 0) {

@@ -9,8 +9,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -188,7 +188,7 @@ class Depurador {
     bool vioCrLf_ = false;  // some line ended with CR LF
     bool vioCr_ = false;    // some line ended with a lone CR
     bool errorLog_ = false;
-    int causaLog_ = 0;  // errno of the log's first failed write
+    int causaLog_ = 0;                      // errno of the log's first failed write
     std::vector<unsigned char> pendiente_;  // a line begun in an earlier block
     bool crPendiente_ = false;              // that line's CR was the last byte of the block
 };
@@ -213,8 +213,7 @@ void Depurador::ContarLinea(unsigned char* linea, size_t& largo) {
     const size_t conservados = DepuraLinea(linea, largo, cambiada, anchoFin);
     if (cambiada) {
         ++nDepuradas_;
-        if (std::fprintf(log_, "Linea %d\r\n", static_cast<int32_t>(nLineas_)) < 0 &&
-            !errorLog_) {
+        if (std::fprintf(log_, "Linea %d\r\n", static_cast<int32_t>(nLineas_)) < 0 && !errorLog_) {
             errorLog_ = true;
             causaLog_ = errno;
         }

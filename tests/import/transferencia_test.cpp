@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -621,8 +621,9 @@ class SinEscritura : public Arreglo {
             return;
         }
         struct stat st;
-        activo_ = ::stat(ruta_.c_str(), &st) == 0 && ::chmod(ruta_.c_str(), st.st_mode & 05555) == 0;
+        if (::stat(ruta_.c_str(), &st) != 0) return;
         modo_ = st.st_mode & 07777;
+        activo_ = ::chmod(ruta_.c_str(), modo_ & 05555) == 0;
     }
     ~SinEscritura() override {
         if (!activo_) return;
@@ -671,8 +672,10 @@ std::string EspacioDeMontajePropio(bool& usuario) {
                    std::strerror(errno);
         usuario = true;
         if (!EscribeArchivo("/proc/self/setgroups", "deny") ||
-            !EscribeArchivo("/proc/self/uid_map", std::to_string(u) + " " + std::to_string(u) + " 1") ||
-            !EscribeArchivo("/proc/self/gid_map", std::to_string(g) + " " + std::to_string(g) + " 1"))
+            !EscribeArchivo("/proc/self/uid_map",
+                            std::to_string(u) + " " + std::to_string(u) + " 1") ||
+            !EscribeArchivo("/proc/self/gid_map",
+                            std::to_string(g) + " " + std::to_string(g) + " 1"))
             return std::string("the user namespace keeps no user: ") + std::strerror(errno);
     }
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -691,7 +694,8 @@ class Montaje : public Arreglo {
         fs::create_directories(carpeta);
         motivo_ = EspacioDeMontajePropio(usuario_);
         if (!motivo_.empty()) return;
-        if (::mount("pruebas", carpeta.c_str(), tipo, MS_NOSUID | MS_NODEV, opciones.c_str()) != 0) {
+        if (::mount("pruebas", carpeta.c_str(), tipo, MS_NOSUID | MS_NODEV, opciones.c_str()) !=
+            0) {
             motivo_ = std::string("cannot mount ") + tipo + ": " + std::strerror(errno);
             return;
         }

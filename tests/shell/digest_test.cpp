@@ -90,7 +90,8 @@ TEST_F(DigestTest, KnownDigestAsText) {
 }
 
 TEST_F(DigestTest, FoldersOfAnyNameAreFound) {
-    for (const char* carpeta : {"Declaraci\xc3\xb3n a\xc3\xb1o", "\xe6\x95\xb0\xe6\x8d\xae", "\xd0\x94\xd0\xb0"}) {
+    for (const char* carpeta :
+         {"Declaraci\xc3\xb3n a\xc3\xb1o", "\xe6\x95\xb0\xe6\x8d\xae", "\xd0\x94\xd0\xb0"}) {
         SCOPED_TRACE(carpeta);  // "Declaración año", "数据", "Да"
         fs::create_directory(dir_ / carpeta);
         EXPECT_EQ(Marca(Make(std::string(carpeta) + "/abc.mov", "abc")),

@@ -1,11 +1,13 @@
 #include "pruebas/host.h"
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "jet/database.h"
 #include "shell/state.h"
@@ -96,7 +98,8 @@ HostPreparado PreparaHost(const std::string& carpeta, validator::cValidador& val
     HostPreparado h;
     h.inst = hostkit::CreaHost(carpeta);
     FijaWindir(h.inst);
-    if (seeder::Instalador().Main() != 0) throw std::runtime_error("el instalador no preparó la base");
+    if (seeder::Instalador().Main() != 0)
+        throw std::runtime_error("el instalador no preparó la base");
     h.db = hostkit::AbreHost(h.inst);
     shell::ResetState();
     auto& g = shell::G();
@@ -105,6 +108,28 @@ HostPreparado PreparaHost(const std::string& carpeta, validator::cValidador& val
     g.gsFormulario = "0787";
     g.gnSemana = 0;
     return h;
+}
+
+pid_t LanzaPrograma(const std::string& programa, const std::vector<std::string>& argumentos,
+                    const std::string& errores) {
+    std::vector<char*> argv{const_cast<char*>(programa.c_str())};
+    for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        const int fd = ::open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(fd, 2);
+        ::execv(programa.c_str(), argv.data());
+        ::_exit(127);
+    }
+    return hijo;
+}
+
+std::vector<std::string> TrozosSinComillas(const std::string& linea) {
+    std::vector<std::string> trozos;
+    std::istringstream partes(linea);
+    for (std::string t; partes >> t;) trozos.push_back(t);
+    return trozos;
 }
 
 }  // namespace pruebas

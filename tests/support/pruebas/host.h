@@ -3,6 +3,8 @@
 // shown, and another process holding the database exclusively.
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,15 @@ struct HostPreparado {
     std::unique_ptr<jet::Database> db;
 };
 HostPreparado PreparaHost(const std::string& carpeta, validator::cValidador& validador);
+
+// Starts the program at `programa` with these arguments, its standard error
+// written to the file `errores`; does not wait (waitpid the result).
+pid_t LanzaPrograma(const std::string& programa, const std::vector<std::string>& argumentos,
+                    const std::string& errores);
+
+// A companion line as a shell hands it over when it is typed without quotes:
+// split at its blanks, which are lost.
+std::vector<std::string> TrozosSinComillas(const std::string& linea);
 
 // Another process that opens the database exclusively and holds it until
 // this object ends.

@@ -1,6 +1,5 @@
 // The summary program run as the host runs it, against fresh host
 // installations.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,18 +33,7 @@ struct Corrida {
 // Starts the program with these arguments (the line as the one argument, as
 // the host starts it), standard error to a file; does not wait.
 pid_t Lanza(const std::vector<std::string>& argumentos, const std::string& salida) {
-    const std::string programa = std::string(FD_BIN_DIR) + "/recapper";
-    std::vector<char*> argv{const_cast<char*>(programa.c_str())};
-    for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t hijo = ::fork();
-    if (hijo == 0) {
-        int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(fd, 2);
-        ::execv(programa.c_str(), argv.data());
-        ::_exit(127);
-    }
-    return hijo;
+    return pruebas::LanzaPrograma(std::string(FD_BIN_DIR) + "/recapper", argumentos, salida);
 }
 pid_t Lanza(const std::string& linea, const std::string& salida) {
     return Lanza(std::vector<std::string>{linea}, salida);
@@ -393,9 +381,7 @@ TEST_F(RecapperTest, SpoolNumbersContinueAndTwoRunsAtOnceGetDistinctNames) {
 TEST_F(RecapperTest, NoTaxpayerWritesNothing) {
     Graba(Declaracion{});
     {
-        std::vector<std::string> trozos;
-        std::istringstream partes(Linea());
-        for (std::string t; partes >> t;) trozos.push_back(t);
+        const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
         ASSERT_EQ(trozos.size(), 2u);
         Corrida c = Corre(trozos);
         EXPECT_EQ(c.codigo, 1);

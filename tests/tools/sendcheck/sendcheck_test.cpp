@@ -1,6 +1,5 @@
 // The submission check run as the host runs it, against fresh host
 // installations with data files and control records made here.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 #include "host/hostkit.h"
 #include "pruebas/host.h"
@@ -133,20 +131,11 @@ class SendcheckTest : public ::testing::Test {
 
     Corrida Corre(const std::string& linea) { return Corre(std::vector<std::string>{linea}); }
     Corrida Corre(const std::vector<std::string>& argumentos) {
-        const std::string programa = std::string(FD_BIN_DIR) + "/sendcheck";
         const std::string salida = carpeta.Ruta() + "/stderr.txt";
-        std::vector<char*> argv{const_cast<char*>(programa.c_str())};
-        for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        pid_t hijo = ::fork();
-        if (hijo == 0) {
-            int fd = ::open(salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            ::dup2(fd, 2);
-            ::execv(programa.c_str(), argv.data());
-            ::_exit(127);
-        }
         int estado = 0;
-        ::waitpid(hijo, &estado, 0);
+        ::waitpid(
+            pruebas::LanzaPrograma(std::string(FD_BIN_DIR) + "/sendcheck", argumentos, salida),
+            &estado, 0);
         return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, LeeTodo(salida)};
     }
 
@@ -330,9 +319,7 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
     // declaration has a finding).
     Nueva();
     Casillas({{"592", "120"}});
-    std::vector<std::string> trozos;
-    std::istringstream partes(Linea());
-    for (std::string t; partes >> t;) trozos.push_back(t);
+    const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
     ASSERT_EQ(trozos.size(), 2u);
     c = Corre(trozos);
     EXPECT_EQ(c.codigo, 1);
