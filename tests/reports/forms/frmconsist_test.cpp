@@ -100,11 +100,11 @@ TEST_F(Consist, ShowsTheLogAndPrintsItNumberedWithLongMessagesOnTwoRows) {
     EXPECT_EQ(t[10], " Inconsistencias Detectadas :  3");
     EXPECT_EQ(ui::ThePrinter().LastJob()[0].lines, 4);
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
-    if (auto texto = TextoPdf(pdf_)) {
-        EXPECT_NE(texto->find("1. Falta el número de RUC del declarante"), std::string::npos)
-            << *texto;
-    }
     EXPECT_TRUE(respuestas_.Shown().empty());
+    const auto texto = TextoPdf(pdf_);
+    if (!texto)
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed: the printed text is not read";
+    EXPECT_NE(texto->find("1. Falta el número de RUC del declarante"), std::string::npos) << *texto;
 }
 
 TEST_F(Consist, FortyRowsToAPage) {
