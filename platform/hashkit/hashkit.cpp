@@ -36,14 +36,15 @@ std::int16_t FileToSha(const char* pathBuffer, unsigned char* out) {
     if (pathBuffer == nullptr || out == nullptr) return kShaNotFound;
     const std::string path = vb::ResolvePath(pathBuffer);
 
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO, folder or device at the path is no file to digest, and is
+    // never waited on.
+    std::string refusal;
+    int fd = vb::OpenRegular(path, O_RDONLY, 0666, &refusal);
     if (fd < 0) {
         const bool missing = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG;
-        return missing ? kShaNotFound : kShaNoAccess;
+        return missing && refusal.empty() ? kShaNotFound : kShaNoAccess;
     }
     FdCloser closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return kShaNoAccess;
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());

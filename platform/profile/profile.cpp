@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "vb/error.h"
@@ -96,12 +94,17 @@ bool WindirSet() {
     return w != nullptr && *w != '\0';
 }
 
-// Whole file as UTF-8 lines; nullopt when it cannot be read.
+// Whole file as UTF-8 lines; nullopt when it cannot be read (errno then
+// says why: ENOENT when there is no file). Never waits: a FIFO or a folder
+// at the name is no file to read.
 std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string bytes;
+    try {
+        bytes = vb::ReadWholeFile(path);
+    } catch (const vb::VbError& e) {
+        errno = e.Number() == vb::kFileNotFound ? ENOENT : EACCES;
+        return std::nullopt;
+    }
     std::string text = vb::Cp1252ToUtf8(bytes);
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -150,10 +153,11 @@ std::optional<std::size_t> FindKey(const std::vector<std::string>& lines, Sectio
 
 // Writes the lines, each ending in CR LF, as the file's new whole content:
 // readers see the old file or the new one, a rewritten file keeps its
-// permissions and a new one gets those the umask leaves.
+// permissions and a new one gets those the umask leaves. A file the user may
+// not read or write is left as it is.
 bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines) {
     try {
-        vb::ReplaceWholeFile(path, vb::TextFileBytes(lines));
+        vb::ReplaceWholeFile(path, vb::TextFileBytes(lines), vb::Links::Follow);
         return true;
     } catch (const vb::VbError&) {
         return false;
@@ -168,7 +172,7 @@ bool ReplaceFile(const std::string& path, const std::vector<std::string>& lines)
 class WriteLock {
   public:
     explicit WriteLock(const std::string& path) {
-        fd_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        fd_ = vb::OpenRegular(path + ".lock", O_RDWR | O_CREAT | O_NOFOLLOW);
         if (fd_ < 0) return;
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
         }
@@ -275,16 +279,22 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
         std::error_code ec;
         std::filesystem::create_directories(WindowsDirectory(), ec);
     }
-    const std::string path = ProfilePath(file);
+    // A settings file shared through a symbolic link is rewritten where the
+    // link points; the link stays.
+    const std::string path = vb::FollowLinks(ProfilePath(file));
     const std::string sectionName(TrimBlanks(section));
     const WriteLock lock(path);
 
     std::vector<std::string> lines;
     if (auto existing = ReadLines(path)) {
         lines = std::move(*existing);
+    } else if (errno != ENOENT) {
+        // A file that is there but cannot be read is never replaced by one
+        // that holds only this key.
+        return false;
     } else if (!key || !value) {
         // Nothing to delete from a file that is not there.
-        return !vb::FileExists(path);
+        return true;
     }
 
     auto span = FindSection(lines, sectionName);
@@ -327,6 +337,19 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after + 1),
                  keyName + "=" + std::string(*value));
     return ReplaceFile(path, lines);
+}
+
+std::string UnreadableReason(std::string_view file) {
+    const std::string path = ProfilePath(file);
+    std::string refusal;
+    const int fd = vb::OpenRegular(path, O_RDONLY, 0666, &refusal);
+    if (fd >= 0) {
+        ::close(fd);
+        return {};
+    }
+    const int err = errno;
+    if (err == ENOENT && refusal.empty()) return {};
+    return vb::FileErrorReason(err, refusal);
 }
 
 std::string LeeClave(std::string_view section, std::string_view key, std::string_view file) {

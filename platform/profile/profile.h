@@ -44,10 +44,18 @@ ProfileString GetPrivateProfileString(std::string_view section, std::string_view
 // the key after the section's last key, or adds the section at the end; no
 // value deletes the key; no key deletes the section (its comments stay). Every
 // other line is kept. The file is replaced whole through a temporary file, so a
-// failure leaves the old file. False when the file cannot be written (for
-// instance its folder does not exist).
+// failure leaves the old file; a symbolic link at its name stays, and the
+// file it names is rewritten. False when the file cannot be written (its
+// folder does not exist, the user may not write it) and when a file that is
+// there cannot be read: it is then left as it is.
 bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,
                                std::optional<std::string_view> value, std::string_view file);
+
+// Why the profile file, which is there, cannot be read: "" when it can be
+// read or is not there at all; else the reason as the user reads it
+// ("Permiso denegado", "es una carpeta, no un archivo"). The read functions
+// take such a file for a missing one, as Windows does; a program tells it.
+std::string UnreadableReason(std::string_view file);
 
 // How the programs read one setting: a buffer of 255, the characters the
 // function copied, trimmed of blanks. A missing key or file gives "".

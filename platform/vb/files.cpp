@@ -267,6 +267,86 @@ std::string ResolvePath(std::string_view path) {
     return out;
 }
 
+std::string NotAFileWords(mode_t mode) {
+    if (S_ISREG(mode)) return {};
+    if (S_ISDIR(mode)) return "una carpeta";
+    if (S_ISFIFO(mode)) return "una FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "un dispositivo";
+    if (S_ISSOCK(mode)) return "un socket";
+    if (S_ISLNK(mode)) return "un enlace simbólico";
+    return "algo que no es un archivo";
+}
+
+int OpenRegular(const std::string& path, int flags, mode_t mode, std::string* refusal) {
+    if (refusal) refusal->clear();
+    // Nothing blocks the open itself: a FIFO without a writer (or reader)
+    // would hold it for good.
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    struct stat st;
+    if (fd < 0) {
+        const int err = errno;
+        const bool notAFile = err == ENXIO || err == EISDIR || err == ENODEV ||
+                              (err == ELOOP && (flags & O_NOFOLLOW) != 0);
+        if (notAFile && refusal && ::lstat(path.c_str(), &st) == 0) {
+            *refusal = NotAFileWords(st.st_mode);
+        }
+        errno = err;
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (refusal) *refusal = NotAFileWords(st.st_mode);
+        errno = EINVAL;
+        return -1;
+    }
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0) ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string FileErrorReason(int err, const std::string& refusal) {
+    if (!refusal.empty()) return "es " + refusal + ", no un archivo";
+    switch (err) {
+        case EACCES:
+        case EPERM:
+            return ErrorText(kPermissionDenied);
+        case EROFS:
+            return "el sistema de archivos es de solo lectura";
+        case ENOENT:
+            return "no existe";
+        case ENOTDIR:
+            return "una parte de la ruta no es una carpeta";
+        case ELOOP:
+            return "demasiados enlaces simbólicos";
+        case ENOSPC:
+        case EDQUOT:
+            return ErrorText(kDiskFull);
+        case EIO:
+            return ErrorText(kDeviceIO);
+        case ENAMETOOLONG:
+            return "el nombre es demasiado largo";
+        case ETXTBSY:
+        case EBUSY:
+            return "el archivo está en uso";
+        default:
+            return std::strerror(err);
+    }
+}
+
+void RaiseFileError(int number, const std::string& path, int err, const std::string& refusal) {
+    const std::string text = ErrorText(number);
+    const std::string reason = FileErrorReason(err, refusal);
+    std::string description = text + ": " + path;
+    if (reason != text) description += " (" + reason + ")";
+    Raise(number, std::move(description));
+}
+
 int FreeFile() {
     return FreeFile(0);
 }
@@ -289,8 +369,7 @@ void Open(std::string_view path, OpenMode mode, int fileNumber) {
 
     struct stat st;
     const bool exists = ::stat(p.c_str(), &st) == 0;
-    if (exists) {
-        if (S_ISDIR(st.st_mode)) Raise(kPathFileAccess);
+    if (exists && S_ISREG(st.st_mode)) {
         // A file open for writing may not be opened again; Input twice is fine.
         for (const auto& f : gFiles) {
             if (f && f->dev == st.st_dev && f->ino == st.st_ino &&
@@ -299,28 +378,32 @@ void Open(std::string_view path, OpenMode mode, int fileNumber) {
         }
     }
 
-    int flags = O_CLOEXEC;
+    int flags = 0;
     switch (mode) {
         case OpenMode::Input:
             flags |= O_RDONLY;
             break;
         case OpenMode::Output:
-            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            flags |= O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW;
             break;
         case OpenMode::Append:
-            flags |= O_WRONLY | O_CREAT | O_APPEND;
+            flags |= O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
             break;
         case OpenMode::Binary:
             flags |= O_RDWR | O_CREAT;
             break;
     }
-    int fd = ::open(p.c_str(), flags, 0666);
+    std::string refusal;
+    int fd = OpenRegular(p, flags, 0666, &refusal);
     if (fd < 0 && mode == OpenMode::Binary && errno == EACCES)
-        fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = OpenRegular(p, O_RDONLY, 0666, &refusal);
     if (fd < 0) {
         const int err = errno;
+        if (!refusal.empty()) RaiseFileError(kPathFileAccess, p, err, refusal);
         if (err == ENOENT) RaiseMissing(p);
-        Raise(ErrorFor(err));
+        const int number = ErrorFor(err);
+        if (number == kPathFileAccess) RaiseFileError(number, p, err);
+        Raise(number);
     }
     auto f = std::make_unique<OpenFile>();
     f->fd = fd;
@@ -429,21 +512,21 @@ void FileCopy(std::string_view from, std::string_view to) {
     FlushAll();
     const std::string src = ResolvePath(from);
     const std::string dst = ResolvePath(to);
-    const int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string refusal;
+    const int in = OpenRegular(src, O_RDONLY, 0666, &refusal);
     if (in < 0) {
-        if (errno == ENOENT) RaiseMissing(src);
-        Raise(ErrorFor(errno));
+        const int err = errno;
+        if (err == ENOENT) RaiseMissing(src);
+        if (refusal == "una carpeta") Raise(kFileNotFound);
+        if (!refusal.empty()) RaiseFileError(kPathFileAccess, src, err, refusal);
+        Raise(ErrorFor(err));
     }
-    struct stat st;
-    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(in);
-        Raise(kFileNotFound);
-    }
-    const int out = ::open(dst.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int out = OpenRegular(dst, O_WRONLY | O_CREAT | O_TRUNC, 0666, &refusal);
     if (out < 0) {
         const int err = errno;
         ::close(in);
         if (err == ENOENT) Raise(kPathNotFound);
+        if (!refusal.empty()) RaiseFileError(kPathFileAccess, dst, err, refusal);
         Raise(ErrorFor(err));
     }
     std::vector<char> buf(1 << 16);

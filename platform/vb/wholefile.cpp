@@ -6,9 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "vb/error.h"
 #include "vb/files.h"
@@ -18,12 +16,16 @@ namespace vb {
 
 namespace {
 
-// The run-time error for a failed system call (its errno).
-[[noreturn]] void RaiseErrno(int err) {
+// The run-time error for a failed system call (its errno); a refusal names
+// the file it concerns, when given.
+[[noreturn]] void RaiseErrno(int err, const std::string& path = "") {
     int number = kPathFileAccess;
     if (err == ENOENT || err == ENOTDIR) number = kPathNotFound;
     if (err == EACCES || err == EPERM || err == EROFS) number = kPermissionDenied;
-    if (err == ENOSPC) number = kDiskFull;
+    if (err == ENOSPC || err == EDQUOT) number = kDiskFull;
+    if (!path.empty() && (number == kPermissionDenied || number == kPathFileAccess)) {
+        RaiseFileError(number, path, err);
+    }
     Raise(number);
 }
 
@@ -89,7 +91,7 @@ std::string CreateNewFile(const std::string& folder, const std::function<std::st
         int fd = OpenExclusive(path);
         if (fd < 0) {
             if (errno == EEXIST || errno == EINTR) continue;
-            RaiseErrno(errno);
+            RaiseErrno(errno, path);
         }
         try {
             WriteAllAndClose(fd, bytes);
@@ -102,37 +104,139 @@ std::string CreateNewFile(const std::string& folder, const std::function<std::st
     RaiseErrno(EEXIST);
 }
 
-void ReplaceWholeFile(const std::string& path, const std::string& bytes) {
-    const std::string target = ResolvePath(path);
+std::string FollowLinks(const std::string& path) {
+    std::string target = ResolvePath(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+        std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+        if (n < 0) return target;
+        to.resize(static_cast<std::size_t>(n));
+        target = to.front() == '/' ? to : FolderOf(target) + "/" + to;
+    }
+    return target;
+}
+
+namespace {
+
+// Rewrites the file in place (cut to its new length): a file of another user
+// that this one may write stays that user's file.
+void RewriteInPlace(const std::string& target, const struct stat& old, const std::string& bytes) {
+    std::string refusal;
+    const int fd = OpenRegular(target, O_WRONLY | O_NOFOLLOW, 0666, &refusal);
+    if (fd < 0) {
+        const int err = errno;
+        if (!refusal.empty()) RaiseFileError(kPathFileAccess, target, err, refusal);
+        RaiseErrno(err, target);
+    }
+    struct stat now {};
+    if (::fstat(fd, &now) != 0 || now.st_dev != old.st_dev || now.st_ino != old.st_ino) {
+        ::close(fd);
+        RaiseFileError(kPathFileAccess, target, EBUSY);
+    }
+    // Grown first and cut last, so a full disk is found before anything of
+    // the old content is lost where the file system allows it.
+    if (bytes.size() > static_cast<std::size_t>(now.st_size) &&
+        ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) == ENOSPC) {
+        ::close(fd);
+        RaiseErrno(ENOSPC);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            RaiseErrno(err);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
+        const int err = errno;
+        ::close(fd);
+        RaiseErrno(err);
+    }
+    WriteAllAndClose(fd, std::string());
+}
+
+}  // namespace
+
+void ReplaceWholeFile(const std::string& path, const std::string& bytes, Links links) {
+    std::string target = ResolvePath(path);
+    struct stat old {};
+    bool existed = ::lstat(target.c_str(), &old) == 0;
+    if (existed && S_ISLNK(old.st_mode)) {
+        if (links == Links::Refuse) {
+            RaiseFileError(kPathFileAccess, target, ELOOP, NotAFileWords(old.st_mode));
+        }
+        target = FollowLinks(target);
+        existed = ::lstat(target.c_str(), &old) == 0;
+        if (existed && S_ISLNK(old.st_mode)) RaiseFileError(kPathFileAccess, target, ELOOP);
+    }
+    if (existed) {
+        if (!S_ISREG(old.st_mode)) {
+            RaiseFileError(kPathFileAccess, target, EINVAL, NotAFileWords(old.st_mode));
+        }
+        // What the user may not read or may not write is not replaced: a
+        // rename would take it over all the same.
+        if (::faccessat(AT_FDCWD, target.c_str(), R_OK | W_OK, AT_EACCESS) != 0) {
+            RaiseErrno(errno, target);
+        }
+    }
     std::string temporary;
     int fd = OpenTemporary(FolderOf(target), temporary);
-    if (fd < 0) RaiseErrno(errno);
+    if (fd < 0) RaiseErrno(errno, target);
     try {
-        // A file that is rewritten keeps the permissions its owner gave it
-        // (where the file system keeps none, the new file's stay).
-        struct stat old {};
-        if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        if (existed) {
+            // A file that is rewritten keeps the permissions, owner and
+            // group its owner gave it (where the file system keeps none,
+            // the new file's stay).
             ::fchmod(fd, old.st_mode & 07777);
+            struct stat mine {};
+            if (::fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) &&
+                ::fchown(fd, old.st_uid, old.st_gid) != 0) {
+                ::close(fd);
+                ::unlink(temporary.c_str());
+                temporary.clear();
+                RewriteInPlace(target, old, bytes);
+                return;
+            }
         }
         WriteAllAndClose(fd, bytes);
-        if (::rename(temporary.c_str(), target.c_str()) != 0) RaiseErrno(errno);
+        if (::rename(temporary.c_str(), target.c_str()) != 0) RaiseErrno(errno, target);
     } catch (...) {
-        ::unlink(temporary.c_str());
+        if (!temporary.empty()) ::unlink(temporary.c_str());
         throw;
     }
 }
 
 std::string ReadWholeFile(const std::string& path) {
     const std::string source = ResolvePath(path);
-    if (!FileExists(source)) {
-        Raise(kFileNotFound);
+    std::string refusal;
+    const int fd = OpenRegular(source, O_RDONLY, 0666, &refusal);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT || err == ENOTDIR) Raise(kFileNotFound);
+        RaiseFileError(err == EACCES || err == EPERM ? kPermissionDenied : kPathFileAccess, source,
+                       err, refusal);
     }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) RaiseErrno(errno);
-    std::ostringstream s;
-    s << in.rdbuf();
-    if (in.bad()) RaiseErrno(EIO);
-    return s.str();
+    std::string bytes;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            RaiseErrno(EIO);
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 }  // namespace vb

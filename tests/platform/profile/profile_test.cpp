@@ -276,6 +276,50 @@ TEST_F(ProfileTest, WriteFailureLeavesNoPartialFile) {
     EXPECT_EQ(files, 1);
 }
 
+// A settings file that is there but cannot be read (no permission, a folder,
+// a FIFO) is told as such and never replaced by one holding a single key; a
+// file shared through a link is rewritten where the link points.
+TEST_F(ProfileTest, AFileThatCannotBeReadIsToldAndKept) {
+    const std::string host = "[Options]\r\nSysPath=/srv/host/\r\n";
+    WriteRaw("CERRADO.INI", host);
+    fs::permissions(dir_ / "CERRADO.INI", fs::perms::none);
+    // Root reads anything: the check runs as an unprivileged user then.
+    const pid_t hijo = ::fork();
+    ASSERT_GE(hijo, 0);
+    if (hijo == 0) {
+        if (::geteuid() == 0) {
+            fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+        }
+        int fallas = 0;
+        if (profile::UnreadableReason("CERRADO.INI") != "Permiso denegado") fallas |= 1;
+        if (profile::WritePrivateProfileString("Options", "SystemDB", "x", "CERRADO.INI")) {
+            fallas |= 2;
+        }
+        ::_exit(fallas);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+    EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "failures " << estado;
+    EXPECT_EQ(ReadRaw("CERRADO.INI"), host);
+
+    fs::create_directory(dir_ / "CARPETA.INI");
+    ASSERT_EQ(::mkfifo((dir_ / "FIFO.INI").c_str(), 0666), 0);
+    for (const char* nombre : {"CARPETA.INI", "FIFO.INI"}) {
+        EXPECT_NE(profile::UnreadableReason(nombre).find("no un archivo"), std::string::npos);
+        EXPECT_EQ(profile::LeeClave("Options", "SysPath", nombre), "");
+        EXPECT_FALSE(profile::WritePrivateProfileString("Options", "SystemDB", "x", nombre));
+    }
+    EXPECT_EQ(profile::UnreadableReason("NINGUNO.INI"), "");
+
+    fs::create_directory(dir_ / "compartida");
+    std::ofstream(dir_ / "compartida" / "KV000.INI", std::ios::binary) << host;
+    fs::create_symlink("compartida/KV000.INI", dir_ / "KV000.INI");
+    ASSERT_TRUE(profile::WritePrivateProfileString("Options", "SystemDB", "x", "KV000.INI"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "KV000.INI"));
+    EXPECT_EQ(ReadRaw("compartida/KV000.INI"), host + "SystemDB=x\r\n");
+}
+
 // Two programs writing keys of one file at the same time: every key is kept.
 TEST_F(ProfileTest, WritersOfTwoProcessesLoseNothing) {
     constexpr int kKeys = 150;

@@ -181,6 +181,25 @@ TEST_F(Files, OpenErrors) {
     EXPECT_EQ(ErrorOf([&] { Open(Path("nodir/a.txt"), OpenMode::Output, 1); }), kPathNotFound);
     EXPECT_EQ(ErrorOf([&] { Open(dir_, OpenMode::Input, 1); }), kPathFileAccess);
     EXPECT_EQ(ErrorOf([&] { Open(Path("a.txt"), OpenMode::Input, 0); }), kBadFileNameOrNumber);
+    // Never waited on, never written through a link: a FIFO (with nobody at
+    // its other end) is refused in every mode, and the file a link names
+    // keeps its content; the description names the path.
+    ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0666), 0);
+    ASSERT_EQ(::symlink(Path("a.txt").c_str(), Path("enlace").c_str()), 0);
+    for (const auto mode : {OpenMode::Input, OpenMode::Output, OpenMode::Append}) {
+        try {
+            Open(Path("fifo"), mode, 1);
+            ADD_FAILURE() << "a FIFO was opened";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), kPathFileAccess);
+            EXPECT_NE(e.Description().find(Path("fifo")), std::string::npos) << e.Description();
+            EXPECT_NE(e.Description().find("FIFO"), std::string::npos) << e.Description();
+        }
+        if (mode != OpenMode::Input) {
+            EXPECT_EQ(ErrorOf([&] { Open(Path("enlace"), mode, 1); }), kPathFileAccess);
+        }
+    }
+    EXPECT_EQ(ReadBytes("a.txt"), "x");
 
     Open(Path("a.txt"), OpenMode::Input, 1);
     EXPECT_EQ(FreeFile(), 2);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,49 @@ TEST_F(WholeFile, FailuresRaiseTheirNumberAndLeaveNothing) {
     EXPECT_NE(ErrorOf([&] { ReplaceWholeFile(dir_ + "/carpeta", "a"); }), 0);
     EXPECT_EQ(Names(), (std::set<std::string>{"carpeta"}));
     EXPECT_TRUE(fs::is_directory(dir_ + "/carpeta"));
+}
+
+// What lies at the name is never taken over: a FIFO is refused at once, a
+// link is refused or followed as asked (the link stays), a file the user may
+// not write is left as it was, and a file of another user stays that user's.
+TEST_F(WholeFile, WhatLiesAtTheNameIsNeverTakenOver) {
+    const std::string fifo = dir_ + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    EXPECT_EQ(ErrorOf([&] { ReplaceWholeFile(fifo, "a"); }), kPathFileAccess);
+    EXPECT_EQ(ErrorOf([&] { ReadWholeFile(fifo); }), kPathFileAccess);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    std::ofstream(dir_ + "/destino") << "old";
+    fs::create_symlink("destino", dir_ + "/enlace");
+    EXPECT_EQ(ErrorOf([&] { ReplaceWholeFile(dir_ + "/enlace", "new"); }), kPathFileAccess);
+    EXPECT_EQ(Read(dir_ + "/destino"), "old");
+    ReplaceWholeFile(dir_ + "/enlace", "new", Links::Follow);
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/enlace"));
+    EXPECT_EQ(Read(dir_ + "/destino"), "new");
+
+    // As root, a file of another user (made so by chown); otherwise a
+    // read-only file of this user's own.
+    const std::string ajeno = dir_ + "/ajeno";
+    std::ofstream(ajeno) << "theirs";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(ajeno.c_str(), 65534, 65534), 0);
+        ReplaceWholeFile(ajeno, "written");
+        struct stat st {};
+        ASSERT_EQ(::stat(ajeno.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(Read(ajeno), "written");
+    } else {
+        fs::permissions(ajeno, fs::perms::owner_read);
+        try {
+            ReplaceWholeFile(ajeno, "written");
+            ADD_FAILURE() << "a read-only file was replaced";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.Number(), kPermissionDenied);
+            EXPECT_NE(e.Description().find(ajeno), std::string::npos) << e.Description();
+        }
+        EXPECT_EQ(Read(ajeno), "theirs");
+    }
 }
 
 }  // namespace
