@@ -12,9 +12,14 @@ std::string LeeOpcion(std::string_view clave) {
     return profile::LeeClave(kSeccionOpciones, clave, kArchivoIni);
 }
 
-namespace {
+std::string ConfiguracionIlegible() {
+    const std::string motivo = profile::UnreadableReason(kArchivoIni);
+    if (motivo.empty()) return {};
+    return "No se pudo leer el archivo de configuración " + profile::ProfilePath(kArchivoIni) +
+           " (" + motivo + ").";
+}
 
-constexpr const char* kTituloConfiguracion = "Error de Configuración";
+namespace {
 
 bool FallaCarpetaSistema(const std::string& texto) {
     Aviso().MsgBox(texto, vbOKOnly + vbCritical, kTituloConfiguracion);
@@ -26,6 +31,8 @@ bool FallaCarpetaSistema(const std::string& texto) {
 
 bool LeeConfiguracion() {
     ProgramState& g = G();
+    if (const std::string ilegible = ConfiguracionIlegible(); !ilegible.empty())
+        return FallaCarpetaSistema(ilegible);
     g.gsSysPath = LeeOpcion("SysPath");
     // The program folder becomes the current folder; without it nothing the
     // program writes beside itself would land in the right place.

@@ -284,6 +284,14 @@ bool Resumidor::GeneraReportes(std::string_view linea) {
 }
 
 void Resumidor::LeeConfiguracion() {
+    // A settings file that cannot be read would read as empty and send the
+    // run to a database of no name: it is told for what it is, before
+    // anything is written.
+    if (const std::string ilegible = shell::ConfiguracionIlegible(); !ilegible.empty()) {
+        Aviso().MsgBox(ilegible, shell::vbCritical, shell::kTituloConfiguracion);
+        Aviso().Termina(1);
+        throw FinPrograma{};
+    }
     dbPath_ = shell::LeeOpcion("DBPath");
     dbName_ = shell::LeeOpcion("DBName");
     usuario_ = shell::LeeOpcion("SysUser");

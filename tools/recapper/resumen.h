@@ -74,6 +74,8 @@ class Resumidor {
     // False when the declaration's taxpayer is not registered (after the
     // message); errors pass to Main.
     bool GeneraReportes(std::string_view linea);
+    // The settings and the folders; a settings file that cannot be read is
+    // told (its path and why) and ends the run before anything is written.
     void LeeConfiguracion();
     void AbreBaseDatos();
     void LeeCabecera();

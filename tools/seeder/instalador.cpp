@@ -124,12 +124,16 @@ class LectorFilas {
 };
 
 // What a rows file that could not be read gets said of it: a missing file
-// (or folder) is not found; any other refusal gives the run-time's reason.
-std::string MotivoLectura(const vb::VbError& e) {
+// (or folder) is not found; any other refusal gives the run-time's reason,
+// without the path the message already names.
+std::string MotivoLectura(const std::string& ruta, const vb::VbError& e) {
     if (e.Number() == vb::kFileNotFound || e.Number() == vb::kPathNotFound)
         return "no se encontró el archivo.";
-    return "no se pudo leer el archivo (" + std::to_string(e.Number()) + ": " + e.Description() +
-           ").";
+    std::string motivo = e.Description();
+    const std::string nombrada = ": " + vb::ResolvePath(ruta);
+    if (const auto p = motivo.find(nombrada); p != std::string::npos)
+        motivo.erase(p, nombrada.size());
+    return "no se pudo leer el archivo: " + motivo + " (" + std::to_string(e.Number()) + ").";
 }
 
 // A run-time error the run does not expect: its number and description.
@@ -158,7 +162,12 @@ Instalador::~Instalador() = default;
 // units of their own: a statement of theirs that fails gives back their
 // previous state and the run goes on.
 int Instalador::Main() {
-    // 1-2. The base folder.
+    // 1-2. The base folder. A settings file that cannot be read would read
+    // as one without SysPath: it is told for what it is, and nothing is done.
+    if (const std::string ilegible = shell::ConfiguracionIlegible(); !ilegible.empty()) {
+        Aviso().MsgBox(ilegible, shell::vbCritical, shell::kTituloConfiguracion);
+        return 1;
+    }
     base_ = shell::LeeOpcion("SysPath");
     if (base_.empty()) {
         Aviso().MsgBox("Debe instalar primero el QVX ", shell::vbInformation, "Mensaje");
@@ -456,7 +465,7 @@ bool Instalador::LeeFilas(const std::string& ruta, std::size_t cuantos,
         if (!ok || !fila(campos, lector.Lineas())) return false;
     }
     if (lector.Falla()) {
-        FallaArchivo(ruta, lector.LineaFalla(), MotivoLectura(*lector.Falla()));
+        FallaArchivo(ruta, lector.LineaFalla(), MotivoLectura(ruta, *lector.Falla()));
         return false;
     }
     return true;

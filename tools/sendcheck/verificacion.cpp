@@ -87,9 +87,14 @@ std::string NoVerificado(const std::string& que, const vb::VbError& e) {
            vb::Trim(vb::Str(static_cast<double>(e.Number()))) + ")";
 }
 
-// A file of the run that could not be written, as the user is told of it.
+// A file of the run that could not be written, as the user is told of it:
+// the file once (a refusal's description names it too), and why.
 std::string NoGrabado(const std::string& ruta, const vb::VbError& e) {
-    return "No se pudo grabar el archivo " + ruta + ": " + e.Description() + " (" +
+    std::string motivo = e.Description();
+    const std::string nombrada = ": " + vb::ResolvePath(ruta);
+    if (const auto p = motivo.find(nombrada); p != std::string::npos)
+        motivo.erase(p, nombrada.size());
+    return "No se pudo grabar el archivo " + ruta + ": " + motivo + " (" +
            vb::Trim(vb::Str(static_cast<double>(e.Number()))) + ").";
 }
 
@@ -197,9 +202,10 @@ int VerificadorEnvio::Main(std::string_view linea) {
     }
     if (!db_) return 1;
 
-    // A line that names no declaration checks nothing: its report says so,
-    // and the run is no pass either.
-    int codigo = valida ? 0 : 1;
+    // A line that names no declaration, or one the database does not hold,
+    // checks nothing: its report says so, and the run is no pass. Neither is
+    // a run with a check that could not be made.
+    int codigo = 0;
     if (VerificaEnvio(l.tipo, l.numero, l.formulario, l.periodo, l.semana, reporte, valida)) {
         if (ExisteFichero(reporte)) {
             try {
@@ -228,6 +234,7 @@ int VerificadorEnvio::Main(std::string_view linea) {
             codigo = 1;
         }
     }
+    if (!verificado_) codigo = 1;
     db_->Close();
     db_.reset();
     return codigo;
@@ -244,6 +251,21 @@ bool VerificadorEnvio::VerificaEnvio(std::string_view tipo, std::string_view num
             ") No se pudo verificar: la línea de órdenes no tiene el formato "
             "esperado.");
     } else {
+        // Counts and digests of a declaration the database does not hold
+        // would all agree on nothing.
+        try {
+            if (!TieneDeclaracion(tipo, numero, periodo, formulario)) {
+                completo = false;
+                reporte.Hallazgo(
+                    ") No se pudo verificar: la base de datos no tiene la declaración de la "
+                    "línea de órdenes.");
+            }
+        } catch (const vb::VbError& e) {
+            completo = false;
+            reporte.Hallazgo(NoVerificado("la declaración", e));
+        }
+    }
+    if (completo) {
         struct Conteo {
             const char* extension;
             const char* casilla;
@@ -287,7 +309,31 @@ bool VerificadorEnvio::VerificaEnvio(std::string_view tipo, std::string_view num
     // Nothing found needs no report (it would be deleted at once); findings
     // that could not be written are told by Main.
     fallaReporte_ = Graba(rutaReporte, reporte.Lineas());
+    verificado_ = completo;
     return completo && reporte.Hallazgos() == 0;
+}
+
+bool VerificadorEnvio::TieneDeclaracion(std::string_view tipo, std::string_view numero,
+                                        std::string_view periodo, std::string_view formulario) {
+    // The key of the box statement, without its box term.
+    const std::string filtro = " where tip_doc_d = " + vb::Trim(vb::Str(vb::Val(tipo))) +
+                               " and doc_id_d ='" + jet::Q(numero) + "' and periodo='" +
+                               jet::Q(periodo) + "' and formulario='" + jet::Q(formulario) + "'";
+    std::optional<vb::VbError> falla;
+    for (const char* tabla : {"cab", "det"}) {
+        try {
+            auto rs = db_->OpenRecordset(std::string("Select * from ") + tabla + filtro,
+                                         jet::dbOpenSnapshot);
+            const bool hay = !rs->Eof();
+            rs->Close();
+            if (hay) return true;
+        } catch (const vb::VbError& e) {
+            if (!falla) falla = e;
+        }
+    }
+    // Nothing found where a table could not be read tells nothing.
+    if (falla) throw *falla;
+    return false;
 }
 
 double VerificadorEnvio::LeeNumeroRegistros(std::string_view tabla, std::string_view periodo,

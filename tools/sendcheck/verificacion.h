@@ -32,22 +32,29 @@ class VerificadorEnvio {
     VerificadorEnvio();
     ~VerificadorEnvio();
     // One whole run over the command line; the program's exit code: 0 for a
-    // run that was made and, when it found something, wrote its report and
-    // its flag; 1 when nothing was checked (another instance is running, the
-    // line names no declaration, the database could not be opened) or a
-    // report with findings or the flag could not be written (the message
-    // says why).
+    // declaration checked in full, clean, or with its findings in its report
+    // and its flag; 1 when nothing was checked (another instance is running,
+    // the settings cannot be read, the line names no declaration or one the
+    // database does not hold, the database could not be opened), when a
+    // check could not be made (the report says which and the flag is left),
+    // or when a report with findings or the flag could not be written (the
+    // message says why).
     int Main(std::string_view linea);
 
     // Writes the report; true when the declaration was checked and nothing
-    // was found. A check that could not be made is written as such and makes
-    // the result false. A report that could not be written leaves the error
-    // that refused it in fallaReporte_.
+    // was found. A declaration the database does not hold, or a check that
+    // could not be made, is written as such and makes the result false. A
+    // report that could not be written leaves the error that refused it in
+    // fallaReporte_.
     bool VerificaEnvio(std::string_view tipo, std::string_view numero, std::string_view formulario,
                        std::string_view periodo, std::string_view semana,
                        const std::string& rutaReporte, bool lineaValida);
 
   private:
+    // Whether the database holds the declaration's header or one of its
+    // boxes under the key of the box statement; raises when it cannot tell.
+    bool TieneDeclaracion(std::string_view tipo, std::string_view numero, std::string_view periodo,
+                          std::string_view formulario);
     double LeeNumeroRegistros(std::string_view tabla, std::string_view periodo,
                               std::string_view numero, std::string_view extension);
     std::string LeeValorCasilla(std::string_view casilla, std::string_view tipo,
@@ -60,6 +67,7 @@ class VerificadorEnvio {
     std::unique_ptr<jet::Database> db_;
     std::string tmp_;
     std::optional<vb::VbError> fallaReporte_;
+    bool verificado_ = false;  // every check of the last VerificaEnvio was made
 };
 
 // The file check of the installer: the folder of the path and the file exist.

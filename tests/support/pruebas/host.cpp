@@ -1,13 +1,18 @@
 #include "pruebas/host.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "jet/database.h"
 #include "shell/state.h"
@@ -111,7 +116,7 @@ HostPreparado PreparaHost(const std::string& carpeta, validator::cValidador& val
 }
 
 pid_t LanzaPrograma(const std::string& programa, const std::vector<std::string>& argumentos,
-                    const std::string& errores) {
+                    const std::string& errores, Usuario usuario) {
     std::vector<char*> argv{const_cast<char*>(programa.c_str())};
     for (const auto& a : argumentos) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -119,10 +124,50 @@ pid_t LanzaPrograma(const std::string& programa, const std::vector<std::string>&
     if (hijo == 0) {
         const int fd = ::open(errores.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(fd, 2);
+        if (usuario == Usuario::SinPrivilegios && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kSinPrivilegios) != 0 ||
+             ::setuid(kSinPrivilegios) != 0)) {
+            ::_exit(126);
+        }
         ::execv(programa.c_str(), argv.data());
         ::_exit(127);
     }
     return hijo;
+}
+
+Corrida CorrePrograma(const std::string& programa, const std::vector<std::string>& argumentos,
+                      const std::string& errores, Usuario usuario, int limite) {
+    Corrida c;
+    const pid_t hijo = LanzaPrograma(programa, argumentos, errores, usuario);
+    if (hijo < 0) return c;
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(limite);
+    int estado = 0;
+    pid_t visto = 0;
+    while ((visto = ::waitpid(hijo, &estado, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < fin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (visto == 0) {
+        c.agotado = true;
+        ::kill(hijo, SIGKILL);
+        ::waitpid(hijo, &estado, 0);
+    }
+    c.codigo = visto == hijo && WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    c.errores = LeeTodo(errores);
+    return c;
+}
+
+std::string LeeTodo(const std::string& ruta) {
+    std::ifstream in(ruta, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::set<std::string> Archivos(const std::string& carpeta) {
+    std::set<std::string> n;
+    for (const auto& e : fs::directory_iterator(carpeta)) n.insert(e.path().filename());
+    return n;
 }
 
 std::vector<std::string> TrozosSinComillas(const std::string& linea) {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,10 +70,38 @@ struct HostPreparado {
 };
 HostPreparado PreparaHost(const std::string& carpeta, validator::cValidador& validador);
 
+// Who a started program runs as.
+enum class Usuario {
+    Mismo,           // the test's own user
+    SinPrivilegios,  // as root, uid and gid 65534 (root reads any file whatever its mode)
+};
+inline constexpr uid_t kSinPrivilegios = 65534;
+
 // Starts the program at `programa` with these arguments, its standard error
-// written to the file `errores`; does not wait (waitpid the result).
+// written to the file `errores`; does not wait (waitpid the result). The
+// program and the folders it uses must be reachable by the user it runs as.
 pid_t LanzaPrograma(const std::string& programa, const std::vector<std::string>& argumentos,
-                    const std::string& errores);
+                    const std::string& errores, Usuario usuario = Usuario::Mismo);
+
+// How a program's run ended.
+struct Corrida {
+    int codigo = -1;       // exit status; -1 when it did not exit (killed, or stopped at the limit)
+    std::string errores;   // its standard error
+    bool agotado = false;  // still running after the limit: it was killed
+};
+
+// Runs the program as LanzaPrograma does and waits for it at most `limite`
+// seconds, so that a program waiting on something fails the test instead of
+// blocking it.
+Corrida CorrePrograma(const std::string& programa, const std::vector<std::string>& argumentos,
+                      const std::string& errores, Usuario usuario = Usuario::Mismo,
+                      int limite = 120);
+
+// The bytes of a file ("" when it cannot be read).
+std::string LeeTodo(const std::string& ruta);
+
+// The names of the entries of a folder.
+std::set<std::string> Archivos(const std::string& carpeta);
 
 // A companion line as a shell hands it over when it is typed without quotes:
 // split at its blanks, which are lost.

@@ -1,20 +1,19 @@
 // The summary program run as the host runs it, against fresh host
 // installations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 #include "host/hostkit.h"
-#include "pruebas/host.h"
 #include "jet/database.h"
 #include "profile/profile.h"
+#include "pruebas/host.h"
 #include "vb/strings.h"
 #include "vb/text.h"
 #include "vb/variant.h"
@@ -25,10 +24,9 @@ namespace {
 
 const std::string kRuc = "20100000001";
 
-struct Corrida {
-    int codigo = -1;
-    std::string errores;  // standard error
-};
+using pruebas::Archivos;
+using pruebas::Corrida;
+using pruebas::LeeTodo;
 
 // Starts the program with these arguments (the line as the one argument, as
 // the host starts it), standard error to a file; does not wait.
@@ -37,13 +35,6 @@ pid_t Lanza(const std::vector<std::string>& argumentos, const std::string& salid
 }
 pid_t Lanza(const std::string& linea, const std::string& salida) {
     return Lanza(std::vector<std::string>{linea}, salida);
-}
-
-std::string LeeTodo(const std::string& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // The lines of a file written by the program (CR LF, Windows-1252).
@@ -140,13 +131,8 @@ class RecapperTest : public ::testing::Test {
 
     Corrida Corre(const std::string& linea) { return Corre(std::vector<std::string>{linea}); }
     Corrida Corre(const std::vector<std::string>& argumentos) {
-        const std::string salida = carpeta.Ruta() + "/stderr.txt";
-        Corrida c;
-        int estado = 0;
-        ::waitpid(Lanza(argumentos, salida), &estado, 0);
-        c.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-        c.errores = LeeTodo(salida);
-        return c;
+        return pruebas::CorrePrograma(std::string(FD_BIN_DIR) + "/recapper", argumentos,
+                                      carpeta.Ruta() + "/stderr.txt");
     }
 
     std::vector<std::string> Spool() {
@@ -162,13 +148,6 @@ class RecapperTest : public ::testing::Test {
                             vb::ToText(rs->Fields("Doc_id_d").Value()));
         }
         return filas;
-    }
-
-    // Files of a folder, by name.
-    static std::set<std::string> Archivos(const std::string& carpeta) {
-        std::set<std::string> n;
-        for (const auto& e : fs::directory_iterator(carpeta)) n.insert(e.path().filename());
-        return n;
     }
 
     std::string Rpt() const { return inst.sysPath + "RPT/"; }
@@ -376,17 +355,29 @@ TEST_F(RecapperTest, SpoolNumbersContinueAndTwoRunsAtOnceGetDistinctNames) {
 
 // Runs that fail before writing leave no spool row and no file: a taxpayer
 // that is not registered (a quote in the number included) ends with both
-// messages, a damaged box row with the technical one, a line typed without
-// quotes (split at its blanks, which are lost) with how to type it.
+// messages, a damaged box row with the technical one; a line that is
+// missing, empty, holds a control character or a byte outside printable
+// ASCII, or was typed without quotes (split at its blanks, which are lost)
+// with what is wrong and how to type it.
 TEST_F(RecapperTest, NoTaxpayerWritesNothing) {
     Graba(Declaracion{});
-    {
-        const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
-        ASSERT_EQ(trozos.size(), 2u);
-        Corrida c = Corre(trozos);
+    const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
+    ASSERT_EQ(trozos.size(), 2u);
+    const std::string noSeAdmite = "La línea de órdenes tiene un carácter que no se admite";
+    const std::string falta = "Falta la línea de órdenes. Escríbala como un solo argumento";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rechazadas = {
+        {{}, falta},
+        {{""}, falta},
+        {{Linea().substr(0, 35) + "\r"}, noSeAdmite + " (byte 0x0D)"},
+        {{"06" + kRuc + "\xc3\xb1   07872018050A1234567"}, noSeAdmite + " (byte 0xC3)"},
+        {trozos,
+         "como un solo argumento, entre comillas, con sus blancos: recapper \"" + Linea() + "\"\n"},
+    };
+    for (const auto& [argumentos, dice] : rechazadas) {
+        SCOPED_TRACE(argumentos.empty() ? "(no argument)" : argumentos[0]);
+        Corrida c = Corre(argumentos);
         EXPECT_EQ(c.codigo, 1);
-        EXPECT_NE(c.errores.find("como un solo argumento, entre comillas"), std::string::npos)
-            << c.errores;
+        EXPECT_NE(c.errores.find(dice), std::string::npos) << c.errores;
         EXPECT_TRUE(Spool().empty());
         EXPECT_TRUE(Archivos(Rpt()).empty());
         EXPECT_EQ(Archivos(inst.tmp), (std::set<std::string>{"envuzq.txt", "paruzq.txt"}));
@@ -428,6 +419,89 @@ TEST_F(RecapperTest, NoTaxpayerWritesNothing) {
                 c.errores.ends_with("\nIntente nuevamente por favor.\n") &&
                 c.errores.find("Error tecnico") == std::string::npos)
         << c.errores;
+}
+
+// A settings file that is there but cannot be read (no permission, a folder,
+// a FIFO) is told with its path and the reason by every program without a
+// window, at once, and the run ends with a failure having written nothing:
+// the settings, the database and every other file of the host stay as they
+// were.
+TEST_F(RecapperTest, SettingsThatCannotBeReadAreToldAndNothingIsWritten) {
+    enum Estorbo { kSinPermiso, kCarpeta, kFifo };
+    struct Caso {
+        std::string programa;
+        Estorbo estorbo;
+        std::string motivo;
+    };
+    std::vector<Caso> casos;
+    for (const char* programa : {"seeder", "recapper", "sendcheck"}) {
+        casos.push_back({programa, kSinPermiso, "Permiso denegado"});
+        casos.push_back({programa, kCarpeta, "es una carpeta, no un archivo"});
+        casos.push_back({programa, kFifo, "es una FIFO, no un archivo"});
+    }
+    // Root reads any file whatever its mode: the programs run as an
+    // unprivileged user then, one who owns the installation, so that only
+    // the settings file stands in their way.
+    const bool root = ::geteuid() == 0;
+    auto cede = [&](const std::string& ruta) {
+        if (!root) return;
+        ASSERT_EQ(::lchown(ruta.c_str(), pruebas::kSinPrivilegios, pruebas::kSinPrivilegios), 0);
+        for (const auto& e : fs::recursive_directory_iterator(ruta))
+            ASSERT_EQ(
+                ::lchown(e.path().c_str(), pruebas::kSinPrivilegios, pruebas::kSinPrivilegios), 0);
+    };
+    // Every file of the installation with its kind, mode and bytes.
+    auto foto = [&] {
+        std::map<std::string, std::string> f;
+        for (const auto& e : fs::recursive_directory_iterator(inst.carpeta)) {
+            const fs::file_status st = e.symlink_status();
+            std::string que = std::to_string(static_cast<int>(st.type())) + " " +
+                              std::to_string(static_cast<int>(st.permissions())) + " ";
+            if (st.type() == fs::file_type::regular) que += LeeTodo(e.path());
+            f[e.path()] = que;
+        }
+        return f;
+    };
+    const std::string run = carpeta.Ruta() + "/run";
+    fs::create_directories(run);
+    cede(run);
+    ::setenv("XDG_RUNTIME_DIR", run.c_str(), 1);  // sendcheck's instance lock
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.programa + " " + caso.motivo);
+        Prepara("/ilegible" + std::to_string(++n));
+        Graba(Declaracion{});
+        cede(inst.carpeta);
+        const std::string ini = LeeTodo(inst.ini);
+        switch (caso.estorbo) {
+            case kSinPermiso:
+                fs::permissions(inst.ini, fs::perms::none);
+                break;
+            case kCarpeta:
+                fs::remove(inst.ini);
+                fs::create_directory(inst.ini);
+                break;
+            case kFifo:
+                fs::remove(inst.ini);
+                ASSERT_EQ(::mkfifo(inst.ini.c_str(), 0666), 0);
+                break;
+        }
+        const auto antes = foto();
+        const Corrida c = pruebas::CorrePrograma(std::string(FD_BIN_DIR) + "/" + caso.programa,
+                                                 {Linea()}, carpeta.Ruta() + "/stderr.txt",
+                                                 pruebas::Usuario::SinPrivilegios, 30);
+        EXPECT_FALSE(c.agotado) << "still waiting after 30 s";
+        EXPECT_EQ(c.codigo, 1);
+        EXPECT_EQ(c.errores,
+                  "Error de Configuración: No se pudo leer el archivo de configuración " +
+                      inst.ini + " (" + caso.motivo + ").\n");
+        EXPECT_EQ(foto(), antes);
+        EXPECT_TRUE(Spool().empty());
+        if (caso.estorbo == kSinPermiso) {
+            fs::permissions(inst.ini, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(LeeTodo(inst.ini), ini);
+        }
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The installer against fresh host installations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -235,24 +236,33 @@ TEST_F(SeederTest, BaseBloqueada) {
 }
 
 // Rows files the installer cannot read or load: a message naming file and
-// line, the run ends with a failure and the host is left as it was.
+// line (the file once), the run ends with a failure and the host is left as
+// it was. What stands in a file's place is refused at once, never waited on.
 TEST_F(SeederTest, ArchivosDeFilasDefectuosos) {
+    enum Estorbo { kNinguno, kCarpeta, kFifo };  // what stands in the file's place
     struct Caso {
         const char* nombre;
         const char* archivo;
         std::vector<std::string> lineas;  // empty: the file is missing
         const char* dice;
-        bool carpeta = false;  // a folder stands in the file's place: it cannot be read
+        Estorbo estorbo = kNinguno;
     };
     const std::string bueno =
         LineaFilas({"1", "MOV", "T787MOV", "MOV", "1", "1", "1", "2", "3", "4", "5", "6", "7"});
     const std::vector<Caso> casos = {
         {"falta envuzq", "envuzq.txt", {}, "no se encontró"},
-        {"envuzq que no se puede leer",
+        {"envuzq es una carpeta",
          "envuzq.txt",
          {},
-         "envuzq.txt: no se pudo leer el archivo (75: Error de acceso a la ruta o al archivo).",
-         true},
+         "envuzq.txt: no se pudo leer el archivo: Error de acceso a la ruta o al archivo (es una "
+         "carpeta, no un archivo) (75).",
+         kCarpeta},
+        {"envuzq es una FIFO",
+         "envuzq.txt",
+         {},
+         "envuzq.txt: no se pudo leer el archivo: Error de acceso a la ruta o al archivo (es una "
+         "FIFO, no un archivo) (75).",
+         kFifo},
         {"pocas barras en envuzq",
          "envuzq.txt",
          {bueno, "2|EXT|T787EXT|EXT|1|1|1|2|3|4|5|6|7"},
@@ -287,7 +297,10 @@ TEST_F(SeederTest, ArchivosDeFilasDefectuosos) {
         const std::string ruta = inst.tmp + c.archivo;
         if (c.lineas.empty()) {
             fs::remove(ruta);
-            if (c.carpeta) fs::create_directory(ruta);
+            if (c.estorbo == kCarpeta) fs::create_directory(ruta);
+            if (c.estorbo == kFifo) {
+                ASSERT_EQ(::mkfifo(ruta.c_str(), 0666), 0);
+            }
         } else {
             Escribe(ruta, c.lineas);
         }
@@ -297,6 +310,7 @@ TEST_F(SeederTest, ArchivosDeFilasDefectuosos) {
         const auto& a = avisos.avisos[0];
         EXPECT_EQ(a.estilo, shell::vbCritical);
         EXPECT_NE(a.texto.find(c.archivo), std::string::npos) << a.texto;
+        EXPECT_EQ(a.texto.find(c.archivo), a.texto.rfind(c.archivo)) << a.texto;
         EXPECT_NE(a.texto.find(c.dice), std::string::npos) << a.texto;
         // Nothing changed: the old list is there, nothing new came in.
         EXPECT_EQ(Cuenta("SELECT * FROM PARAM WHERE Numero='821'"), 1);

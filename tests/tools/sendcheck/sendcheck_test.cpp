@@ -1,7 +1,7 @@
 // The submission check run as the host runs it, against fresh host
 // installations with data files and control records made here.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -11,8 +11,8 @@
 #include <set>
 
 #include "host/hostkit.h"
-#include "pruebas/host.h"
 #include "jet/database.h"
+#include "pruebas/host.h"
 #include "shell/digest.h"
 #include "tools/sendcheck/instancia.h"
 #include "vb/text.h"
@@ -25,12 +25,9 @@ namespace {
 const std::string kRuc = "20100000001";
 const std::string kNombre = "06" + kRuc + "0787" + "201805" + "0";  // report and flag
 
-std::string LeeTodo(const std::string& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using pruebas::Archivos;
+using pruebas::Corrida;
+using pruebas::LeeTodo;
 
 std::string Une(const std::vector<std::string>& v) {
     std::string t;
@@ -49,11 +46,6 @@ bool Forma(const std::string& texto, const std::string& mascara) {
     }
     return true;
 }
-
-struct Corrida {
-    int codigo = -1;
-    std::string errores;
-};
 
 // One control record: file kind, period, week, what is stored and whether
 // the file on disk still matches.
@@ -92,6 +84,16 @@ class SendcheckTest : public ::testing::Test {
             "([tip_doc_d],[doc_id_d],[periodo],[Formulario],[semana],[nomarc])",
             jet::dbFailOnError);
         db->Close();
+        Cabecera(kRuc);
+    }
+
+    // The header of the taxpayer's declaration of the period.
+    void Cabecera(const std::string& numero) {
+        hostkit::AbreHost(inst)->Execute(
+            "INSERT INTO CAB (DOC_ID_D, TIP_DOC_D, PERIODO, FORMULARIO, SEMANA, estado) "
+            "VALUES ('" +
+                jet::Q(numero) + "',6,'201805','0787',0,1)",
+            jet::dbFailOnError);
     }
 
     void Casillas(const std::vector<std::pair<std::string, std::string>>& casillas) {
@@ -131,12 +133,8 @@ class SendcheckTest : public ::testing::Test {
 
     Corrida Corre(const std::string& linea) { return Corre(std::vector<std::string>{linea}); }
     Corrida Corre(const std::vector<std::string>& argumentos) {
-        const std::string salida = carpeta.Ruta() + "/stderr.txt";
-        int estado = 0;
-        ::waitpid(
-            pruebas::LanzaPrograma(std::string(FD_BIN_DIR) + "/sendcheck", argumentos, salida),
-            &estado, 0);
-        return {WIFEXITED(estado) ? WEXITSTATUS(estado) : -1, LeeTodo(salida)};
+        return pruebas::CorrePrograma(std::string(FD_BIN_DIR) + "/sendcheck", argumentos,
+                                      carpeta.Ruta() + "/stderr.txt");
     }
 
     // The report's lines after its header (checked here), or "(no report)".
@@ -260,8 +258,8 @@ TEST_F(SendcheckTest, OnlyTheFirstChangedFileIsReported) {
 }
 
 // A check that could not be made is no pass: the user is told, the report
-// says what could not be checked and the flag is left. Quotes in the line
-// change no statement.
+// says what could not be checked, the flag is left and the run ends with a
+// failure. Quotes in the line change no statement.
 TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
     const std::string mal = "06201000";
     const std::string nombreMal = "06201000";
@@ -269,21 +267,30 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
         const char* que;
         std::string linea, nombre;
         bool sinTabla = false;
-        int codigo;  // a line that names no declaration checked nothing
         std::vector<std::string> hallazgos;  // prefixes
     };
     const std::string sinFormato =
         "001) No se pudo verificar: la línea de órdenes no tiene el formato esperado.";
+    const std::string noEsta =
+        "001) No se pudo verificar: la base de datos no tiene la declaración de la línea de "
+        "órdenes.";
+    const std::string mes13 = Linea().substr(0, 21) + "201813" + Linea().substr(27);
+    const std::string nombre13 = kNombre.substr(0, 17) + "2018130";
+    const std::string otro = "20999999999";
+    const std::string nombreOtro = "06" + otro + "07872018050";
     const std::vector<Caso> casos = {
-        {"no command line", "", "", false, 1, {sinFormato}},
-        {"line too short", mal, nombreMal, false, 1, {sinFormato}},
-        {"quote in the document type", "0'" + Linea().substr(2), "0'" + kNombre.substr(2), false,
-         1, {sinFormato}},
+        {"line too short", mal, nombreMal, false, {sinFormato}},
+        {"quote in the document type",
+         "0'" + Linea().substr(2),
+         "0'" + kNombre.substr(2),
+         false,
+         {sinFormato}},
+        {"a period the database holds nothing of", mes13, nombre13, false, {noEsta}},
+        {"a taxpayer the database holds nothing of", Linea(otro), nombreOtro, false, {noEsta}},
         {"no control-record table",
          Linea(),
          kNombre,
          true,
-         0,
          {"001) No se pudo verificar la casilla 592 con TABLA MOV: ",
           "002) No se pudo verificar la casilla 593 con TABLA EXT: ",
           "003) No se pudo verificar los archivos de la declaración: "}},
@@ -293,7 +300,7 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
         Nueva();
         if (caso.sinTabla) hostkit::AbreHost(inst)->Execute("DROP TABLE EFCONTROL");
         Corrida c = Corre(caso.linea);
-        EXPECT_EQ(c.codigo, caso.codigo);
+        EXPECT_EQ(c.codigo, 1);
         EXPECT_EQ(c.errores, Aviso(caso.nombre));
         std::vector<std::string> h = Hallazgos(caso.nombre);
         ASSERT_EQ(h.size(), caso.hallazgos.size()) << Une(h);
@@ -302,30 +309,42 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
         EXPECT_EQ(Bandera(caso.nombre), "0787 ERROR\r\n");
     }
 
-    const auto archivos = [&] {
-        std::set<std::string> a;
-        for (const auto& e : fs::directory_iterator(inst.tmp)) a.insert(e.path().filename());
-        return a;
-    };
     const std::set<std::string> ninguno = {"envuzq.txt", "paruzq.txt"};
     // A quote in the document number is a value like any other: a clean run.
     Nueva();
+    Cabecera("2010'000001");
     Corrida c = Corre(Linea("2010'000001"));
+    EXPECT_EQ(c.codigo, 0);
     EXPECT_EQ(c.errores, "");
-    EXPECT_EQ(archivos(), ninguno);
+    EXPECT_EQ(Archivos(inst.tmp), ninguno);
 
-    // Typed without quotes, the line comes split at its blanks, which are
-    // lost: refused, with how to type it, and nothing written (the same
-    // declaration has a finding).
+    // Lines that name nothing are refused with the reason, and nothing is
+    // written: none at all, an empty one, one holding a control character or
+    // a byte outside printable ASCII, and one typed without quotes (split at
+    // its blanks, which are lost), shown with its blanks put back. The same
+    // declaration given whole has a finding.
     Nueva();
     Casillas({{"592", "120"}});
     const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
     ASSERT_EQ(trozos.size(), 2u);
-    c = Corre(trozos);
-    EXPECT_EQ(c.codigo, 1);
-    EXPECT_NE(c.errores.find("como un solo argumento, entre comillas"), std::string::npos)
-        << c.errores;
-    EXPECT_EQ(archivos(), ninguno);
+    const std::string noSeAdmite = "La línea de órdenes tiene un carácter que no se admite";
+    const std::string falta = "Falta la línea de órdenes. Escríbala como un solo argumento";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> rechazadas = {
+        {{}, falta},
+        {{""}, falta},
+        {{Linea().substr(0, 27) + "\n" + Linea().substr(28)}, noSeAdmite + " (byte 0x0A)"},
+        {{Linea().substr(0, 17) + "\t" + Linea().substr(18)}, noSeAdmite + " (byte 0x09)"},
+        {{"06" + kRuc + "\xc3\xb1   0787201805012345678"}, noSeAdmite + " (byte 0xC3)"},
+        {trozos, "como un solo argumento, entre comillas, con sus blancos: sendcheck \"" + Linea() +
+                     "\"\n"},
+    };
+    for (const auto& [argumentos, dice] : rechazadas) {
+        SCOPED_TRACE(argumentos.empty() ? "(no argument)" : argumentos[0]);
+        c = Corre(argumentos);
+        EXPECT_EQ(c.codigo, 1);
+        EXPECT_NE(c.errores.find(dice), std::string::npos) << c.errores;
+        EXPECT_EQ(Archivos(inst.tmp), ninguno);
+    }
     EXPECT_EQ(Corre(Linea()).codigo, 0);  // given whole, it is checked
     EXPECT_EQ(Bandera(), "0787 ERROR\r\n");
 }
@@ -335,9 +354,18 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
 // never takes such a run for a clean check. A clean check has nothing to
 // record and stays a pass.
 TEST_F(SendcheckTest, ReportOrFlagThatCannotBeWrittenIsNoPass) {
-    enum Estorbo { kSinTemporal, kArchivoPorTemporal, kCarpetaPorReporte, kCarpetaPorBandera };
+    enum Estorbo {
+        kSinTemporal,
+        kArchivoPorTemporal,
+        kCarpetaPorReporte,
+        kCarpetaPorBandera,
+        kEnlacePorReporte,
+        kFifoPorBandera
+    };
     const std::string noHay = "Ruta de acceso no encontrada (76)";
-    const std::string acceso = "Error de acceso a la ruta o al archivo (75)";
+    auto acceso = [](const std::string& que) {
+        return "Error de acceso a la ruta o al archivo (es " + que + ", no un archivo) (75)";
+    };
     const std::string inconsistente =
         "Error en la información a enviar: Existen datos "
         "inconsistentes en la información a enviar. ";
@@ -361,14 +389,24 @@ TEST_F(SendcheckTest, ReportOrFlagThatCannotBeWrittenIsNoPass) {
              ".\nNo se pudo grabar el archivo %B: " + noHay + ".\n",
          "(no report)\n", "(no flag)"},
         {"the report refused, the flag left", kCarpetaPorReporte, true, 1,
-         inconsistente + "No se pudo grabar el archivo %R: " + acceso + ".\n", "(folder)\n",
-         "0787 ERROR\r\n"},
+         inconsistente + "No se pudo grabar el archivo %R: " + acceso("una carpeta") + ".\n",
+         "(folder)\n", "0787 ERROR\r\n"},
         {"the report written, the flag refused", kCarpetaPorBandera, true, 1,
          inconsistente +
              "Revisar el archivo %R\nError en la información a enviar: No se pudo "
              "grabar el archivo %B: " +
-             acceso + ".\n",
+             acceso("una carpeta") + ".\n",
          "001" + k592 + "\n", "(folder)"},
+        {"a link in place of the report: never written through", kEnlacePorReporte, true, 1,
+         inconsistente + "No se pudo grabar el archivo %R: " + acceso("un enlace simbólico") +
+             ".\n",
+         "(link)\n", "0787 ERROR\r\n"},
+        {"a FIFO in place of the flag: never waited on", kFifoPorBandera, true, 1,
+         inconsistente +
+             "Revisar el archivo %R\nError en la información a enviar: No se pudo "
+             "grabar el archivo %B: " +
+             acceso("una FIFO") + ".\n",
+         "001" + k592 + "\n", "(fifo)"},
         {"a clean check without a temporary folder", kSinTemporal, false, 0, "", "(no report)\n",
          "(no flag)"},
     };
@@ -392,6 +430,13 @@ TEST_F(SendcheckTest, ReportOrFlagThatCannotBeWrittenIsNoPass) {
             case kCarpetaPorBandera:
                 fs::create_directories(inst.tmp + kNombre + ".TXT/dentro");
                 break;
+            case kEnlacePorReporte:
+                std::ofstream(carpeta.Ruta() + "/ajeno.txt") << "ajeno";
+                fs::create_symlink(carpeta.Ruta() + "/ajeno.txt", inst.tmp + kNombre + ".ERR");
+                break;
+            case kFifoPorBandera:
+                ASSERT_EQ(::mkfifo((inst.tmp + kNombre + ".TXT").c_str(), 0666), 0);
+                break;
         }
         Corrida c = Corre(Linea());
         EXPECT_EQ(c.codigo, caso.codigo);
@@ -401,12 +446,22 @@ TEST_F(SendcheckTest, ReportOrFlagThatCannotBeWrittenIsNoPass) {
             const std::size_t p = mensaje.find(marca);
             if (p != std::string::npos) mensaje.replace(p, 2, ruta);
         }
+        EXPECT_FALSE(c.agotado);
         EXPECT_EQ(c.errores, mensaje);
-        const bool carpetaReporte = fs::is_directory(inst.tmp + kNombre + ".ERR");
-        const bool carpetaBandera = fs::is_directory(inst.tmp + kNombre + ".TXT");
-        EXPECT_EQ(carpetaReporte ? "(folder)\n" : Une(Hallazgos()), caso.reporte);
-        EXPECT_EQ(carpetaBandera ? "(folder)" : Bandera(), caso.bandera);
+        // What stands in a file's place stays there.
+        auto estorbo = [](const std::string& ruta) -> std::string {
+            const fs::file_status st = fs::symlink_status(ruta);
+            if (fs::is_directory(st)) return "(folder)";
+            if (fs::is_symlink(st)) return "(link)";
+            if (fs::is_fifo(st)) return "(fifo)";
+            return "";
+        };
+        const std::string reporte = estorbo(inst.tmp + kNombre + ".ERR");
+        const std::string bandera = estorbo(inst.tmp + kNombre + ".TXT");
+        EXPECT_EQ(reporte.empty() ? Une(Hallazgos()) : reporte + "\n", caso.reporte);
+        EXPECT_EQ(bandera.empty() ? Bandera() : bandera, caso.bandera);
     }
+    EXPECT_EQ(LeeTodo(carpeta.Ruta() + "/ajeno.txt"), "ajeno");
 }
 
 TEST_F(SendcheckTest, LockedDatabaseAndSecondInstanceEndWithTheirMessage) {
