@@ -74,6 +74,13 @@ std::string Ansi(const std::string& s) {
     return vb::ResolvePath(s);
 }
 
+// The second line of the message for a data file that is no file at all (a
+// folder, a FIFO, a device), with what lies there.
+std::string NoEsArchivoDeDatos(mode_t modo) {
+    return "\n El nombre no corresponde a un archivo de datos (" +
+           vb::FileErrorReason(0, vb::NotAFileWords(modo)) + ").";
+}
+
 // Why the filter could not copy a data file, as a second line of its message
 // ("" when nothing plain explains it): the user sees a file that looks fine
 // in its folder and needs to know what to mend. `causa` is the errno the
@@ -86,16 +93,18 @@ std::string MotivoFiltro(const std::string& F, int causa) {
         if (errno == ENAMETOOLONG) return "\n El nombre del archivo es demasiado largo.";
         return "\n El archivo no existe.";
     }
-    if (!S_ISREG(st.st_mode)) return "\n El nombre no corresponde a un archivo de datos.";
+    if (!S_ISREG(st.st_mode)) return NoEsArchivoDeDatos(st.st_mode);
     const auto tamano = static_cast<unsigned long long>(st.st_size);
     if (::access(f.c_str(), R_OK) != 0) return "\n El archivo no se puede leer.";
     const std::size_t barra = f.rfind('/');
     const std::string carpeta = barra == std::string::npos ? "." : f.substr(0, barra + 1);
     if (::access(carpeta.c_str(), W_OK) != 0)
         return "\n No se puede escribir en la carpeta " + carpeta + ".";
+    // The filter writes neither through a link nor into anything but a file.
     for (const char* sufijo : {"err", "out"}) {
-        if (::stat((f + sufijo).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-            return "\n No se puede crear el archivo " + F + sufijo + ".";
+        if (::lstat((f + sufijo).c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            return "\n No se puede crear el archivo " + F + sufijo + " (" +
+                   vb::FileErrorReason(0, vb::NotAFileWords(st.st_mode)) + ").";
     }
     // The cleaned copy, as large as the data file at most, is written beside
     // it (and the filter has removed what it had written of it): a disk with
@@ -178,10 +187,20 @@ std::string TextoError(int numero) {
     }
 }
 
+// A regular file opened to read, never waiting on what lies at the name;
+// nullptr when it cannot be opened or is no regular file.
+std::FILE* AbreParaLeer(const std::string& ruta) {
+    const int fd = vb::OpenRegular(ruta, O_RDONLY);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 // Whether two files hold the same bytes.
 bool MismoContenido(const std::string& a, const std::string& b) {
-    std::FILE* fa = std::fopen(a.c_str(), "rb");
-    std::FILE* fb = fa ? std::fopen(b.c_str(), "rb") : nullptr;
+    std::FILE* fa = AbreParaLeer(a);
+    std::FILE* fb = fa ? AbreParaLeer(b) : nullptr;
     bool igual = fa && fb;
     std::vector<char> ba(1 << 20), bb(1 << 20);
     while (igual) {
@@ -244,10 +263,11 @@ class CerrojoValidacion {
             int fd =
                 ::open(ruta_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
             if (fd < 0 && errno == EEXIST) {
+                // Anything but a regular file there (a FIFO, a link) is no
+                // lock of ours: the import then goes on unlocked.
                 nuevo = false;
-                constexpr int kModo = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-                fd = ::open(ruta_.c_str(), O_RDWR | kModo);
-                if (fd < 0 && errno == EACCES) fd = ::open(ruta_.c_str(), O_RDONLY | kModo);
+                fd = vb::OpenRegular(ruta_, O_RDWR | O_NOFOLLOW);
+                if (fd < 0 && errno == EACCES) fd = vb::OpenRegular(ruta_, O_RDONLY | O_NOFOLLOW);
                 if (fd < 0 && errno == ENOENT) continue;  // its holder just removed it
             }
             if (fd < 0) return;
@@ -357,6 +377,19 @@ class CopiaPropia {
     int fd_;
 };
 
+// A run-time error's description for a message that names the data file
+// already: a description that names it too ("<text>: F (<reason>)") says
+// only the text and the reason; one about another file (its error file) is
+// kept whole.
+std::string SinRepetirArchivo(const std::string& descripcion, const std::string& F) {
+    const std::string nombre = ": " + vb::ResolvePath(F);
+    const std::size_t i = descripcion.find(nombre);
+    if (i == std::string::npos) return descripcion;
+    const std::size_t tras = i + nombre.size();
+    if (tras != descripcion.size() && descripcion.compare(tras, 2, " (") != 0) return descripcion;
+    return descripcion.substr(0, i) + descripcion.substr(tras);
+}
+
 }  // namespace
 
 int Depurar(const std::string& entrada, const std::string& log, const std::string& salida,
@@ -430,13 +463,13 @@ void TraDatos(const std::string& RutArc, std::string& sCadErr, VistaImportacion*
                 // would end the import as a success for a file that was never
                 // recorded (and the header would then wait for it in vain).
                 sCadErr += "No se pudo grabar el registro de control del archivo " + RutArc + ": " +
-                           err.Description() + "\r";
+                           SinRepetirArchivo(err.Description(), RutArc) + "\r";
                 break;
             default:
                 // Ending quietly here would let the import report success for
                 // a file that was never recorded: say what happened.
                 sCadErr += "Ocurrió un error al validar el archivo " + RutArc + ": " +
-                           err.Description() + "\r";
+                           SinRepetirArchivo(err.Description(), RutArc) + "\r";
                 break;
         }
     } catch (const std::exception& err) {
@@ -457,12 +490,20 @@ bool Transferencia(const std::string& RutArc, VistaImportacion& vista, const std
     // waits for no one and touches nothing. It tries no further kind: taking
     // that lock even for a moment could make the other import fail as well.
     std::array<std::unique_ptr<CerrojoValidacion>, kNumClases> cerrojos;
+    // A data file that is no file at all (a folder, a FIFO, a device) is
+    // refused at once: never read, never waited on, its kind not locked.
+    std::array<std::string, kNumClases> rechazos;
     bool ocupado = false;
     for (std::size_t i = 0; i < kNumClases && !ocupado; ++i) {
         if (!vista.Marcado(kClases[i].casilla)) continue;
         const std::string& F = archivos[i] = ArchivoDeClase(RutArc, kClases[i].extension, elegido);
         struct stat datos {};
         const bool existe = ::stat(F.c_str(), &datos) == 0;
+        if (existe && !S_ISREG(datos.st_mode)) {
+            rechazos[i] = "Ocurrió un error al procesar el archivo " + F +
+                          NoEsArchivoDeDatos(datos.st_mode) + "\r";
+            continue;
+        }
         cerrojos[i] = std::make_unique<CerrojoValidacion>(F, existe ? &datos : nullptr);
         if (cerrojos[i]->estado() == CerrojoValidacion::Estado::Ocupado) {
             ocupado = true;
@@ -473,6 +514,11 @@ bool Transferencia(const std::string& RutArc, VistaImportacion& vista, const std
         }
     }
     for (std::size_t i = 0; i < kNumClases && !ocupado; ++i) {
+        if (!rechazos[i].empty()) {
+            vista.Progreso(kClases[i].progreso);
+            acumulado += rechazos[i];
+            continue;
+        }
         if (!cerrojos[i]) continue;
         // Held until this kind is done (filter, replacement, duplicate check,
         // records, control record), then let go for whoever waits for it.

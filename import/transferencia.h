@@ -27,7 +27,9 @@ class VistaImportacion {
 // user picked: its kind is read from that very file. True when every ticked
 // kind passed; otherwise the collected messages have been shown in one
 // message box. When another import is validating one of the ticked data
-// files at the same time, nothing is done and the message says so.
+// files at the same time, nothing is done and the message says so. A data
+// file that is a folder, a FIFO or a device is refused at once with what lies
+// there, never read or waited on; the other kind goes on.
 bool Transferencia(const std::string& RutArc, VistaImportacion& vista,
                    const std::string& elegido = {});
 

@@ -6,7 +6,9 @@
 // gathered in a line buffer that grows to the longest such line, so the result
 // is the same as if the whole file were read at once, whatever the block size.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -132,9 +134,52 @@ class Archivo {
     Archivo& operator=(const Archivo&) = delete;
     ~Archivo() { Cerrar(); }
 
-    bool Abrir(const char* ruta, const char* modo) {
-        f_ = ruta != nullptr ? std::fopen(ruta, modo) : nullptr;
-        return f_ != nullptr;
+    // Opens the input (`escribir` false) or creates or cuts a file to write,
+    // only when it is a regular file and never waiting on it: a FIFO with
+    // nobody at its other end would hold the open for good, and a folder, a
+    // FIFO or a device is no file to filter nor one to take the copy or the
+    // log. The log and the copy are never written through a symbolic link:
+    // they are new files of the caller's naming, and a link lying at such a
+    // name would have the file it points to cut and written. False with the
+    // cause in errno (EISDIR for a folder, ELOOP for a link, EINVAL for
+    // anything else that is not a regular file).
+    bool Abrir(const char* ruta, bool escribir) {
+        if (ruta == nullptr) {
+            errno = EINVAL;
+            return false;
+        }
+        // What lies at the name is looked at first, so that a device is not
+        // even opened (an open alone may act on one).
+        struct stat st;
+        const int antes = escribir ? lstat(ruta, &st) : stat(ruta, &st);
+        if (antes == 0 && !S_ISREG(st.st_mode)) {
+            errno = NoEsArchivo(st.st_mode);
+            return false;
+        }
+        const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                          (escribir ? O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW : O_RDONLY);
+        const int fd = open(ruta, flags, 0666);
+        if (fd < 0) return false;
+        // The name may have changed hands since it was looked at.
+        int causa = 0;
+        if (fstat(fd, &st) != 0)
+            causa = errno;
+        else if (!S_ISREG(st.st_mode))
+            causa = NoEsArchivo(st.st_mode);
+        if (causa != 0) {
+            close(fd);
+            errno = causa;
+            return false;
+        }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        f_ = fdopen(fd, escribir ? "wb" : "rb");
+        if (f_ == nullptr) {
+            causa = errno;
+            close(fd);
+            errno = causa;
+            return false;
+        }
+        return true;
     }
     FILE* get() const { return f_; }
     // False when buffered data could not be written out.
@@ -144,16 +189,14 @@ class Archivo {
         f_ = nullptr;
         return ok;
     }
-    bool EsDirectorio() const {
-        struct stat st;
-        return fstat(fileno(f_), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    bool EsRegular() const {
-        struct stat st;
-        return fstat(fileno(f_), &st) == 0 && S_ISREG(st.st_mode);
-    }
 
   private:
+    static int NoEsArchivo(mode_t modo) {
+        if (S_ISDIR(modo)) return EISDIR;
+        if (S_ISLNK(modo)) return ELOOP;
+        return EINVAL;
+    }
+
     FILE* f_ = nullptr;
 };
 
@@ -389,12 +432,7 @@ int32_t Depurar(const char* rutaEntrada, const char* rutaLog, const char* rutaSa
         return -1;
     };
     Archivo entrada;
-    // A folder is no file to read, as on the system the callers come from.
-    if (!entrada.Abrir(rutaEntrada, "rb") || entrada.EsDirectorio()) {
-        const int causa = entrada.get() != nullptr ? EISDIR : errno;
-        entrada.Cerrar();
-        return falla(causa, "El fichero no puede abrirse \n");
-    }
+    if (!entrada.Abrir(rutaEntrada, false)) return falla(errno, "El fichero no puede abrirse \n");
     // Opening the log or the output cuts it to empty: one that is the input
     // itself (the same name, a link to it) cannot be made without losing the
     // input, nor can an output that is the log.
@@ -402,13 +440,13 @@ int32_t Depurar(const char* rutaEntrada, const char* rutaLog, const char* rutaSa
     Archivo log;
     if (rutaLog == nullptr || MismoArchivo(rutaLog, entrada.get(), rutaEntrada))
         return falla(0, kSinLog);
-    if (!log.Abrir(rutaLog, "w")) return falla(errno, kSinLog);
+    if (!log.Abrir(rutaLog, true)) return falla(errno, kSinLog);
     constexpr const char* kSinSalida = "El fichero de salida no puede abrirse \n";
     Archivo salida;
     if (rutaSalida == nullptr || MismoArchivo(rutaSalida, entrada.get(), rutaEntrada) ||
         MismoArchivo(rutaSalida, log.get(), rutaLog))
         return falla(0, kSinSalida);
-    if (!salida.Abrir(rutaSalida, "wb")) return falla(errno, kSinSalida);
+    if (!salida.Abrir(rutaSalida, true)) return falla(errno, kSinSalida);
 
     bool ok = false;
     int causa = 0;  // of the first failure
@@ -430,7 +468,6 @@ int32_t Depurar(const char* rutaEntrada, const char* rutaLog, const char* rutaSa
         ok = false;
         causa = errno;
     }
-    const bool regular = salida.EsRegular();
     if (!salida.Cerrar() && ok) {
         ok = false;
         causa = errno;
@@ -438,7 +475,7 @@ int32_t Depurar(const char* rutaEntrada, const char* rutaLog, const char* rutaSa
     if (!ok) {
         // The caller puts any output in the data file's place; a copy cut
         // short by a failed read or write must not get there.
-        if (regular) std::remove(rutaSalida);
+        std::remove(rutaSalida);
         errno = causa;
         return -1;
     }

@@ -18,6 +18,9 @@ extern "C" {
 // changed line. Returns 1 when the copy was made, -1 when a file could not be
 // opened (or the copy could not be completed); errno then holds the cause the
 // system gave, when it gave one (0 for a log or output that is the input).
+// Only regular files are opened, and none is waited on: a folder, FIFO or
+// device in any of the three places cannot be opened, and neither can a
+// symbolic link in place of the log or the output.
 LINEFILTER_EXPORT int32_t depurar(const char* input, const char* log, const char* output);
 
 }  // extern "C"

@@ -119,9 +119,39 @@ std::string_view Clave(std::string_view linea, int campos) {
     return linea;
 }
 
+// Opens a regular file and nothing else, never waiting on what lies at the
+// name: a FIFO with nobody at its other end would hold the open for good, and
+// a folder or a device is neither a data file nor a list. The list is never
+// written through a symbolic link (it is a file of the caller's naming, and a
+// link there would have another file cut and written). -1 when refused.
+int AbreRegular(const std::string& ruta, bool escribir) {
+    struct stat st;
+    const int antes = escribir ? ::lstat(ruta.c_str(), &st) : ::stat(ruta.c_str(), &st);
+    if (antes == 0 && !S_ISREG(st.st_mode)) return -1;  // a device is not even opened
+    const int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                      (escribir ? O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW : O_RDONLY);
+    const int fd = ::open(ruta.c_str(), flags, 0666);
+    if (fd < 0) return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// The list file, created or cut to empty; nullptr when refused.
+FILE* AbreLista(std::string_view lista) {
+    const int fd = AbreRegular(std::string(lista), true);
+    if (fd < 0) return nullptr;
+    FILE* f = ::fdopen(fd, "wb");
+    if (!f) ::close(fd);
+    return f;
+}
+
 class Archivo {
   public:
-    explicit Archivo(std::string_view ruta) : fd_(::open(std::string(ruta).c_str(), O_RDONLY)) {}
+    explicit Archivo(std::string_view ruta) : fd_(AbreRegular(std::string(ruta), false)) {}
     ~Archivo() {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -221,7 +251,7 @@ std::int16_t ValidaDuplicado(std::string_view archivo, std::string_view trabajo,
     (void)trabajo;  // no work file is needed: everything fits in bounded memory
     Archivo datos(archivo);
     if (datos.fd() < 0) {
-        if (FILE* f = std::fopen(std::string(lista).c_str(), "wb")) {
+        if (FILE* f = AbreLista(lista)) {
             EscribeLinea(f, "No se pudo abrir el archivo de datos");
             std::fclose(f);
         }
@@ -316,7 +346,7 @@ std::int16_t ValidaDuplicado(std::string_view archivo, std::string_view trabajo,
         return a.grupo != b.grupo ? a.grupo < b.grupo : a.linea < b.linea;
     });
 
-    FILE* out = std::fopen(std::string(lista).c_str(), "wb");
+    FILE* out = AbreLista(lista);
     if (!out) return -1;
     bool hay = false;
     std::string clave, otra;

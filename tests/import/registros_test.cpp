@@ -5,14 +5,19 @@
 #include "import/reversiones.h"
 #include "import/valores.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
 #include <vector>
 
+#include "montaje.h"
 #include "tools/gendata/generador.h"
 #include "pruebas/host.h"
 #include "shell/avisos.h"
@@ -758,17 +763,29 @@ TEST_F(Registros, DesbordeCierraArchivosYConservaLaCopia) {
 // enables the form's frames again, and the import goes on: also when the
 // run-time only finds the failure while closing the file.
 TEST_F(Registros, FalloDeEscrituraDelErrorSeAvisa) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // The data file lies on a small disk of its own, full before the error
+    // file gets its first line.
+    const fs::path carpeta = dir_ / "lleno";
+    const pruebas::Montaje disco(carpeta.string(), "tmpfs", "size=65536");
+    if (!disco.Activo()) GTEST_SKIP() << disco.Motivo();
     pruebas::AvisosGrabados avisos;
     int marcos = 0;
     e_.habilitaMarcos = [&] { ++marcos; };
     e_.periodo = "201501";
-    const std::string ruta = (dir_ / "lleno.mov").string();
+    const std::string ruta = (carpeta / "lleno.mov").string();
     {
         std::ofstream f(ruta, std::ios::binary);
         f << "malo\r\n" << Une(MovBase()) << "\r\n";
     }
-    fs::create_symlink("/dev/full", ruta + "err");
+    {
+        const int relleno =
+            ::open((carpeta / "relleno").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(relleno, 0) << std::strerror(errno);
+        const std::string bloque(4096, 'x');
+        while (::write(relleno, bloque.data(), bloque.size()) > 0) {
+        }
+        ::close(relleno);
+    }
     auto l = ListasMuestra(false, "201501");
     EXPECT_EQ(Toma(importacion::ImportoMov(e_, l, ruta)), "False");
     EXPECT_EQ(tuplas_, 1);

@@ -6,13 +6,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
-#include <sched.h>
 #include <sys/file.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +32,7 @@
 #include "host/hostkit.h"
 #include "import/control.h"
 #include "jet/database.h"
+#include "montaje.h"
 #include "pruebas/host.h"
 #include "shell/cnumero.h"
 #include "shell/digest.h"
@@ -603,12 +600,8 @@ TEST_F(Transferencia, CabeceraDeLaDeclaracion) {
 
 namespace {
 
-// Something a case arranges for the length of a test and undoes at its end.
-class Arreglo {
-  public:
-    virtual ~Arreglo() = default;
-    virtual bool Activo() const = 0;  // false: it could not be made here
-};
+using pruebas::Arreglo;
+using pruebas::Montaje;
 
 // A file or folder the import may not write, for the length of a test: its
 // write permissions taken away, or, as root (whom permissions do not stop),
@@ -640,84 +633,6 @@ class SinEscritura : public Arreglo {
     bool activo_ = false;
 };
 
-// Writes a whole small file; false when it cannot.
-bool EscribeArchivo(const char* ruta, const std::string& texto) {
-    const int fd = ::open(ruta, O_WRONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool ok = ::write(fd, texto.data(), texto.size()) == static_cast<ssize_t>(texto.size());
-    return ::close(fd) == 0 && ok;
-}
-
-// The process's effective capabilities: all it is permitted, or none (it then
-// meets permissions as an ordinary user does).
-bool Capacidades(bool todas) {
-    __user_cap_header_struct cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct datos[_LINUX_CAPABILITY_U32S_3] = {};
-    if (::syscall(SYS_capget, &cabecera, datos) != 0) return false;
-    for (auto& d : datos) d.effective = todas ? d.permitted : 0;
-    return ::syscall(SYS_capset, &cabecera, datos) == 0;
-}
-
-// Moves this process into a mount namespace of its own, where it may mount
-// what nobody else sees. Root takes a plain one; an ordinary user (or root
-// where even that is refused) one owned by a new user namespace in which the
-// process keeps its user and group. "" when done, else why not.
-std::string EspacioDeMontajePropio(bool& usuario) {
-    usuario = false;
-    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) {
-        const uid_t u = ::geteuid();
-        const gid_t g = ::getegid();
-        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
-            return std::string("the kernel gives this user no namespace of its own: ") +
-                   std::strerror(errno);
-        usuario = true;
-        if (!EscribeArchivo("/proc/self/setgroups", "deny") ||
-            !EscribeArchivo("/proc/self/uid_map",
-                            std::to_string(u) + " " + std::to_string(u) + " 1") ||
-            !EscribeArchivo("/proc/self/gid_map",
-                            std::to_string(g) + " " + std::to_string(g) + " 1"))
-            return std::string("the user namespace keeps no user: ") + std::strerror(errno);
-    }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return std::string("the mounts cannot be made private: ") + std::strerror(errno);
-    return {};
-}
-
-// A file system of its own (`tipo`, mounted with `opciones`) on a new folder
-// for the length of a test; nothing where this process may not mount one.
-// In a user namespace the process holds its powers there only while it
-// mounts and unmounts: in between it meets permissions as before.
-class Montaje : public Arreglo {
-  public:
-    Montaje(const std::string& carpeta, const char* tipo, const std::string& opciones)
-        : carpeta_(carpeta) {
-        fs::create_directories(carpeta);
-        motivo_ = EspacioDeMontajePropio(usuario_);
-        if (!motivo_.empty()) return;
-        if (::mount("pruebas", carpeta.c_str(), tipo, MS_NOSUID | MS_NODEV, opciones.c_str()) !=
-            0) {
-            motivo_ = std::string("cannot mount ") + tipo + ": " + std::strerror(errno);
-            return;
-        }
-        activo_ = true;
-        if (usuario_) Capacidades(false);
-    }
-    ~Montaje() override {
-        if (!activo_) return;
-        if (usuario_) Capacidades(true);
-        ::umount2(carpeta_.c_str(), MNT_DETACH);
-        if (usuario_) Capacidades(false);
-    }
-    bool Activo() const override { return activo_; }
-    const std::string& Motivo() const { return motivo_; }
-
-  private:
-    std::string carpeta_;
-    std::string motivo_;
-    bool usuario_ = false;
-    bool activo_ = false;
-};
-
 // The largest file this process may write, for the length of a test (a write
 // past it fails instead of ending the process).
 class LimiteDeTamanio : public Arreglo {
@@ -738,6 +653,25 @@ class LimiteDeTamanio : public Arreglo {
     struct rlimit antes_ {};
     void (*senal_)(int);
     bool activo_ = false;
+};
+
+// Ends the test program, as a failure, when the import waits (on a FIFO)
+// instead of refusing the file: the run must not hang.
+class SinEspera : public Arreglo {
+  public:
+    explicit SinEspera(unsigned segundos) {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kAviso[] = "the import waited instead of refusing the data file\n";
+            (void)!::write(STDERR_FILENO, kAviso, sizeof kAviso - 1);
+            ::_exit(1);
+        });
+        ::alarm(segundos);
+    }
+    ~SinEspera() override {
+        ::alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+    bool Activo() const override { return true; }
 };
 
 // A folder path longer than the system takes (4,096 bytes), made of names it
@@ -800,7 +734,15 @@ TEST_P(EntradaDefectuosa, MensajeClaroYNadaMasCambia) {
     } v;
     v.marcados = {2};
     if (d.alValidar) v.alEmpezar = [&] { d.alValidar(F); };
+    std::error_code ec;  // a name the system refuses names no file
+    const fs::file_type antes = fs::symlink_status(F, ec).type();
     EXPECT_FALSE(importacion::Transferencia(Bm, v));
+    // Whatever lies at the data file's name is still there (a cleaned copy
+    // takes a file's place), and the lock is let go for the next import.
+    if (!d.alValidar) {
+        EXPECT_EQ(fs::symlink_status(F, ec).type(), antes);
+    }
+    EXPECT_FALSE(fs::exists(F + "lck", ec));
     guarda.reset();
 
     ASSERT_EQ(avisos_.avisos.size(), 1u);
@@ -814,7 +756,6 @@ TEST_P(EntradaDefectuosa, MensajeClaroYNadaMasCambia) {
     EXPECT_EQ(Filas("EFCONTROL"), 1);
     EXPECT_EQ(Filas("CAB"), 0);
     EXPECT_EQ(Lee(B + "ext"), ext);
-    std::error_code ec;  // a name the system refuses names no file
     EXPECT_FALSE(fs::is_regular_file(F + "out", ec));
     EXPECT_FALSE(fs::exists(Bm + "dbmov", ec));
 }
@@ -961,6 +902,36 @@ INSTANTIATE_TEST_SUITE_P(
                 "\n La copia depurada supera el tamaño máximo de archivo que esta sesión puede "
                 "escribir (16384 bytes): quite ese límite (ulimit -f) y vuelva a intentarlo.",
                 nullptr, "sin-cuentas"},
+        // No file at all at the data file's name: refused at once, never
+        // read or waited on.
+        Defecto{"UnaFIFO",
+                [](const std::string& F, std::unique_ptr<Arreglo>& g) {
+                    if (::mkfifo(F.c_str(), 0600) != 0)
+                        return std::string("no FIFO can be made here: ") + std::strerror(errno);
+                    g = std::make_unique<SinEspera>(20);
+                    return std::string();
+                },
+                "Ocurrió un error al procesar el archivo ",
+                "\n El nombre no corresponde a un archivo de datos (es una FIFO, no un archivo).",
+                nullptr},
+        Defecto{"UnaCarpeta",
+                [](const std::string& F, auto&) {
+                    fs::create_directory(F);
+                    return std::string();
+                },
+                "Ocurrió un error al procesar el archivo ",
+                "\n El nombre no corresponde a un archivo de datos (es una carpeta, no un archivo).",
+                nullptr},
+        Defecto{"EnlaceAUnDispositivo",
+                [](const std::string& F, auto&) {
+                    if (!fs::is_character_file("/dev/null")) return std::string("no /dev/null");
+                    fs::create_symlink("/dev/null", F);
+                    return std::string();
+                },
+                "Ocurrió un error al procesar el archivo ",
+                "\n El nombre no corresponde a un archivo de datos (es un dispositivo, no un "
+                "archivo).",
+                nullptr},
         // The system refuses such a name before it looks for the file.
         Defecto{"NombreDemasiadoLargo", [](const std::string&, auto&) { return std::string(); },
                 "Ocurrió un error al procesar el archivo ",

@@ -6,12 +6,15 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -437,11 +440,37 @@ TEST_F(LinefilterTest, PrintsStartEndAndCounts) {
     EXPECT_EQ(resto.substr(kLargoHora), cierre);
 }
 
-// Files that cannot be opened: the result, the message and what is left on disk.
+// Ends the test program, as a failure, when a call waits (on a FIFO) instead
+// of returning: the run must not hang.
+class Plazo {
+  public:
+    explicit Plazo(unsigned segundos) {
+        std::signal(SIGALRM, [](int) {
+            constexpr char kAviso[] = "depurar waited instead of refusing the file\n";
+            (void)!write(STDERR_FILENO, kAviso, sizeof kAviso - 1);
+            _exit(1);
+        });
+        alarm(segundos);
+    }
+    ~Plazo() {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+    Plazo(const Plazo&) = delete;
+    Plazo& operator=(const Plazo&) = delete;
+};
+
+// Files that cannot be opened: the result, the message and what is left on
+// disk. Only regular files are opened, never waited on, and the log and the
+// output are never written through a symbolic link.
 TEST_F(LinefilterTest, ReportsFilesThatCannotBeOpened) {
     Escribir(dir_ / "datos.mov", "abc\r\n");
     Escribir(dir_ / "archivo", "x");
     fs::create_directory(dir_ / "carpeta");
+    const std::string fifo = dir_ / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    fs::create_symlink(dir_ / "archivo", dir_ / "enlace");
+    fs::create_symlink(dir_ / "creado", dir_ / "enlace-roto");
     const std::string entrada = dir_ / "datos.mov";
     const std::string log = dir_ / "datos.moverr";
     const std::string salida = dir_ / "datos.movout";
@@ -465,7 +494,18 @@ TEST_F(LinefilterTest, ReportsFilesThatCannotBeOpened) {
          "El fichero de salida no puede abrirse \n", true},
         {"output is a folder", entrada, log, dir_ / "carpeta",
          "El fichero de salida no puede abrirse \n", true},
+        {"input is a FIFO", fifo, log, salida, "El fichero no puede abrirse \n", false},
+        {"log is a FIFO", entrada, fifo, salida, "El fichero log de depuracion no puede abrirse \n",
+         false},
+        {"output is a FIFO", entrada, log, fifo, "El fichero de salida no puede abrirse \n", true},
+        {"output is a device", entrada, log, "/dev/null",
+         "El fichero de salida no puede abrirse \n", true},
+        {"log is a link", entrada, dir_ / "enlace", salida,
+         "El fichero log de depuracion no puede abrirse \n", false},
+        {"output is a link to nothing", entrada, log, dir_ / "enlace-roto",
+         "El fichero de salida no puede abrirse \n", true},
     };
+    const Plazo plazo(20);
     for (const auto& c : casos) {
         fs::remove(log);
         fs::remove(salida);
@@ -476,7 +516,11 @@ TEST_F(LinefilterTest, ReportsFilesThatCannotBeOpened) {
         if (c.quedaLog) {
             EXPECT_EQ(fs::file_size(log), 0u) << c.nombre;
         }
+        EXPECT_EQ(Leer(dir_ / "archivo"), "x") << c.nombre;
+        EXPECT_FALSE(fs::exists(dir_ / "creado")) << c.nombre;
     }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
     EXPECT_EQ(gDepurar(nullptr, log.c_str(), salida.c_str()), -1);
 }
 
@@ -514,18 +558,47 @@ TEST_F(LinefilterTest, InputIsNeverTheLogOrTheOutput) {
     }
 }
 
-// A full disk must not pass a cut copy off as the filtered file, and the
-// caller learns the cause (errno), whichever file it struck.
+// A write that fails must not pass a cut copy off as the filtered file, and
+// the caller learns the cause (errno), whichever file it struck. Here the
+// writes pass the largest file the process may write (with the signal that
+// would end it ignored).
 TEST_F(LinefilterTest, WriteFailureIsReported) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    Escribir(dir_ / "datos.mov", std::string(300000, 'a') + "\r\nb#\r\n");
-    EXPECT_EQ(Llamar(dir_ / "datos.mov", dir_ / "datos.moverr", "/dev/full"), -1);
-    EXPECT_EQ(causa_, ENOSPC);
-    EXPECT_TRUE(fs::exists("/dev/full"));  // a device is never removed
-    EXPECT_EQ(Llamar(dir_ / "datos.mov", "/dev/full", dir_ / "datos.movout"), -1);
-    EXPECT_EQ(causa_, ENOSPC);
-    EXPECT_FALSE(fs::exists(dir_ / "datos.movout"));
-    EXPECT_EQ(Llamar(dir_ / "no-existe.mov", dir_ / "datos.moverr", dir_ / "datos.movout"), -1);
+    constexpr rlim_t kLimite = 64 * 1024;
+    const fs::path grande = dir_ / "datos.mov";
+    Escribir(grande, std::string(300000, 'a') + "\r\nb#\r\n");
+    // Lines with nothing kept are logged and not written: only the log grows.
+    const fs::path soloLog = dir_ / "solo.mov";
+    std::string lineas;
+    while (lineas.size() <= 2 * kLimite) lineas += "#\r\n";
+    Escribir(soloLog, lineas);
+    const std::string log = dir_ / "datos.moverr";
+    const std::string salida = dir_ / "datos.movout";
+
+    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit antes {};
+    getrlimit(RLIMIT_FSIZE, &antes);
+    struct rlimit limite = antes;
+    limite.rlim_cur = kLimite;
+    if (setrlimit(RLIMIT_FSIZE, &limite) != 0) {
+        std::signal(SIGXFSZ, senal);
+        GTEST_SKIP() << "the file-size limit cannot be set: " << std::strerror(errno);
+    }
+    const int32_t enSalida = Llamar(grande, log, salida);
+    const int causaSalida = causa_;
+    const bool quedaSalida = fs::exists(salida);
+    const int32_t enLog = Llamar(soloLog, log, salida);
+    const int causaLog = causa_;
+    const bool quedaSalidaLog = fs::exists(salida);
+    setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, senal);
+
+    EXPECT_EQ(enSalida, -1);
+    EXPECT_EQ(causaSalida, EFBIG);
+    EXPECT_FALSE(quedaSalida);
+    EXPECT_EQ(enLog, -1);
+    EXPECT_EQ(causaLog, EFBIG);
+    EXPECT_FALSE(quedaSalidaLog);
+    EXPECT_EQ(Llamar(dir_ / "no-existe.mov", log, salida), -1);
     EXPECT_EQ(causa_, ENOENT);
 }
 

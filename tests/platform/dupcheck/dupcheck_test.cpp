@@ -2,10 +2,14 @@
 #include "dupcheck/dupcheck.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +32,10 @@ class Duplicados : public ::testing::Test {
     void Escribe(const std::string& contenido) {
         std::ofstream(datos_, std::ios::binary) << contenido;
         fs::remove(lista_);
+    }
+    static std::string Lee(const fs::path& ruta) {
+        std::ifstream f(ruta, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
     }
     std::vector<std::string> Lista() {
         std::vector<std::string> r;
@@ -92,8 +100,22 @@ TEST_F(Duplicados, ClaveDeLosCamposAntesDeLosMontos) {
     }
 }
 
+// A data file that is missing or is no file is refused at once (a FIFO is
+// never waited on: a wait ends the test program), and the list is never
+// written through a link.
 TEST_F(Duplicados, ArchivoAusente) {
     EXPECT_EQ(dupcheck::ValidaDuplicado((dir_ / "no.mov").string(), trabajo_, 7, lista_), -1);
+    const std::string fifo = (dir_ / "fifo.mov").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+    ::alarm(20);
+    EXPECT_EQ(dupcheck::ValidaDuplicado(fifo, trabajo_, 7, lista_), -1);
+    EXPECT_EQ(dupcheck::ValidaDuplicado(dir_.string(), trabajo_, 7, lista_), -1);
+    ::alarm(0);
+    Escribe("x|\r\nx|\r\n");
+    std::ofstream(dir_ / "otro") << "intacto";
+    fs::create_symlink(dir_ / "otro", lista_);
+    EXPECT_EQ(dupcheck::ValidaDuplicado(datos_, trabajo_, 7, lista_), -1);
+    EXPECT_EQ(Lee(dir_ / "otro"), "intacto");
 }
 
 // Many records with a few repeated far apart, and one very long line.
