@@ -209,8 +209,7 @@ bool SinVentanas(const std::string& plataforma) {
     return EmpiezaCon(plataforma, "offscreen") || EmpiezaCon(plataforma, "minimal");
 }
 
-// The VNC platform shows the windows to whoever reaches its port: never
-// taken for a display.
+// Qt's VNC platform is no display in front of a person: never taken for one.
 bool EsVnc(const std::string& plataforma) {
     return EmpiezaCon(plataforma, "vnc");
 }

@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <cerrno>
 #include <cstdlib>
 
 #include "ui/programa.h"
