@@ -137,7 +137,13 @@ Resultado ValidaTodo(const Declaracion& d, std::string_view tipo, const Entorno&
 
     const std::string carpeta = e.sysPath.empty() ? shell::G().gsSysPath : e.sysPath;
     shell::G().gsArchivoRep = carpeta + "Mens.txt";
-    EscribeLog(shell::G().gsArchivoRep, r.lineas);
+    try {
+        EscribeLog(shell::G().gsArchivoRep, r.lineas);
+    } catch (const vb::VbError& e) {
+        r.ok = false;
+        r.errorLog = e;
+        return r;
+    }
     if (r.ok)
         r.avisos.push_back({"La información de la declaración no presenta inconsistencias.",
                             vb::vbExclamation, "Mensaje"});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "declaration/declaracion.h"
+#include "vb/error.h"
 
 namespace validator {
 class cValidador;
@@ -35,6 +36,9 @@ struct Resultado {
     bool vaAIdentificacion = false;   // the form switches to the identification tab
     bool muestraInconsistencias =
         false;  // after the avisos, show the inconsistency list of Mens.txt
+    // The log could not be written: the form tells this error after the
+    // avisos (the payment summary comes first), and shows nothing more.
+    std::optional<vb::VbError> errorLog;
 };
 
 // The version message of "&Grabar" and of the checks, when the declaration
@@ -55,8 +59,9 @@ Resultado ValIdent(const Declaracion& d, std::string_view modo, const Entorno& e
 // log, no all-clear, the identification is not checked and the first failed
 // rule ends the check. Both modes start with the version message (which ends
 // the check, ok false) and the payment summary (SaldoaPagar of 312/313 and
-// 332/333, information icon) when there is one. Log file errors are
-// vb::VbError and reach the caller; the file is never left open.
+// 332/333, information icon) when there is one. A log that cannot be
+// written ends the check (ok false) with its error in errorLog; the file is
+// never left open.
 Resultado ValidaTodo(const Declaracion& d, std::string_view tipo, const Entorno& e = {});
 
 // The box and payment rules alone, in their order: the messages of the

@@ -779,6 +779,8 @@ bool Frm787::ValidaTodo(const std::string& Tipo) {
     const Resultado r = declaracion::ValidaTodo(d_, Tipo);
     if (r.vaAIdentificacion) tab0787->setCurrentIndex(0);
     Muestra(r.avisos);
+    // A log that cannot be written is told as the commands tell file errors.
+    if (r.errorLog) throw *r.errorLog;
     if (r.muestraInconsistencias) shell::forms::AbreFormulario("FrmConsist", this);
     return r.ok;
 }

@@ -15,12 +15,17 @@
 #include <QVBoxLayout>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string>
 
+#include "profile/profile.h"
 #include "ui/display.h"
 #include "ui/msgbox.h"
 #include "ui/programa.h"
 #include "ui/windows.h"
+#include "vb/files.h"
 
 namespace launcher {
 
@@ -94,9 +99,29 @@ int Captura(const QString& archivo, const QString& titulo, int segundos) {
     return 0;
 }
 
+// The programs started from here read their settings from KV000.INI in the
+// folder WINDIR names: said at once when it is not there or cannot be read,
+// naming the file and WINDIR, before the main program finds its keys empty.
+void AvisaSinConfiguracion() {
+    constexpr const char* kArchivo = "KV000.INI";
+    const std::string ruta = profile::ProfilePath(kArchivo);
+    const char* windir = std::getenv("WINDIR");
+    const std::string carpeta =
+        windir && *windir ? "WINDIR=" + std::string(windir) : "la variable WINDIR no está definida";
+    const std::string motivo = profile::UnreadableReason(kArchivo);
+    if (!motivo.empty()) {
+        std::fprintf(stderr, "launcher: no se puede leer el archivo de configuración %s (%s; %s)\n",
+                     ruta.c_str(), motivo.c_str(), carpeta.c_str());
+    } else if (!vb::FileExists(ruta)) {
+        std::fprintf(stderr, "launcher: no se encontró el archivo de configuración %s (%s)\n",
+                     ruta.c_str(), carpeta.c_str());
+    }
+}
+
 }  // namespace
 
 int Main(int argc, char** argv) {
+    if (argc < 2 || std::strcmp(argv[1], "--screenshot") != 0) AvisaSinConfiguracion();
     // Its window must be one the family's programs can find on the X server.
     ui::PrefiereX11();
     if (!ui::QtPuedeArrancar()) {

@@ -23,15 +23,13 @@ FormaDePagoQVX::FormaDePagoQVX(QWidget* parent)
     optCheque_->setObjectName(QStringLiteral("optCheque"));
     optEfectivo_ = new QRadioButton(QStringLiteral("Efectivo"), this);
     optEfectivo_->setObjectName(QStringLiteral("optEfectivo"));
-    // Both off means no type chosen, so the buttons are not exclusive by themselves.
-    auto* grupo = new QButtonGroup(this);
-    grupo->setExclusive(false);
-    grupo->addButton(optCheque_);
-    grupo->addButton(optEfectivo_);
-    connect(grupo, &QButtonGroup::buttonToggled, this, [this](QAbstractButton* b, bool on) {
-        if (!on) return;
-        (b == optCheque_ ? optEfectivo_ : optCheque_)->setChecked(false);
-        Habilita();
+    // One type at a time, and a click on the chosen one keeps it; only
+    // setFormapago clears both (no type chosen).
+    grupo_ = new QButtonGroup(this);
+    grupo_->addButton(optCheque_);
+    grupo_->addButton(optEfectivo_);
+    connect(grupo_, &QButtonGroup::buttonToggled, this, [this](QAbstractButton*, bool on) {
+        if (on) Habilita();
     });
     txtBanco_ = Campo(this, "txtBanco", 2);
     txtCheque_ = Campo(this, "txtCheque", 20);
@@ -82,8 +80,11 @@ QString FormaDePagoQVX::formapago() const {
 
 void FormaDePagoQVX::setFormapago(const QString& v) {
     const QString t = v.trimmed().toUpper();
+    // An exclusive group keeps its chosen button on: let go of it to clear both.
+    grupo_->setExclusive(false);
     optCheque_->setChecked(t == QLatin1String("C"));
     optEfectivo_->setChecked(t == QLatin1String("E"));
+    grupo_->setExclusive(true);
     Habilita();
 }
 

@@ -3,6 +3,7 @@
 // amount to pay, and whether it takes input. All values are text.
 #pragma once
 
+#include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -47,6 +48,7 @@ class FormaDePagoQVX : public QGroupBox {
   private:
     void Habilita();
 
+    QButtonGroup* grupo_;
     QRadioButton* optCheque_;
     QRadioButton* optEfectivo_;
     QLineEdit* txtBanco_;

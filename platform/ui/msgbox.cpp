@@ -136,7 +136,9 @@ int ASalidaDeError(std::string_view text, int flags, std::string_view title) {
 // Programs without a window of their own still show their box on a display.
 bool AseguraAplicacion() {
     if (HayAplicacion()) return true;
-    if (QCoreApplication::instance() || !HayPantalla()) return false;
+    if (QCoreApplication::instance()) return false;
+    PrefiereX11();
+    if (!HayPantalla()) return false;
     static int argc = 1;
     static std::string nombre = ProgramName();
     static char* argv[] = {nombre.data(), nullptr};

@@ -1,5 +1,8 @@
 #include "ui/printer.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -9,10 +12,12 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QScreen>
+#include <cerrno>
 #include <cstdlib>
 
 #include "ui/programa.h"
 #include "vb/error.h"
+#include "vb/files.h"
 
 namespace ui {
 
@@ -24,6 +29,22 @@ struct Printer::Impl {
     std::vector<PageRecord> trabajo;
     std::vector<PageRecord> ultimo;
     std::string pdf;
+    int pdfAbierto = -1;  // the PDF file of the job, opened here
+
+    // Opens the PDF output for the job: only a regular file, never through a
+    // symbolic link nor waiting on what lies there; refused at once, naming
+    // the file and why. Qt writes it through this descriptor's /proc name,
+    // so the file checked is the file written.
+    QString AbrePdf() {
+        std::string rechazo;
+        pdfAbierto = vb::OpenRegular(pdf, O_WRONLY | O_CREAT | O_NOFOLLOW, 0666, &rechazo);
+        if (pdfAbierto < 0) vb::RaiseFileError(vb::kPathFileAccess, pdf, errno, rechazo);
+        return QStringLiteral("/proc/self/fd/%1").arg(pdfAbierto);
+    }
+    void CierraPdf() {
+        if (pdfAbierto >= 0) ::close(pdfAbierto);
+        pdfAbierto = -1;
+    }
 
     double ATwips(double dots) const { return dots * 1440.0 / printer->resolution(); }
     double APuntos(double twips) const { return twips * printer->resolution() / 1440.0; }
@@ -55,6 +76,7 @@ Printer::Printer() : impl_(std::make_unique<Impl>()) {
 
 Printer::~Printer() {
     if (impl_->enTrabajo) impl_->painter.end();
+    impl_->CierraPdf();
 }
 
 void Printer::SetOrientation(int orientation) {
@@ -91,12 +113,18 @@ void Printer::AseguraPagina() {
             d.printer->setPrinterName(info.printerName());
         } else {
             d.printer->setOutputFormat(QPrinter::PdfFormat);
-            d.printer->setOutputFileName(QString::fromStdString(d.pdf));
+            try {
+                d.printer->setOutputFileName(d.AbrePdf());
+            } catch (const vb::VbError&) {
+                d.printer.reset();
+                throw;
+            }
         }
         d.printer->setPageOrientation(Orientacion(orientation_));
         d.printer->setDocName(QString::fromStdString(ProgramName()));
         if (!d.painter.begin(d.printer.get())) {
             d.printer.reset();
+            d.CierraPdf();
             vb::Raise(vb::kPrinterError);
         }
         d.enTrabajo = true;
@@ -156,6 +184,7 @@ void Printer::EndDoc() {
     d.ultimo = std::move(d.trabajo);
     d.trabajo.clear();
     d.printer.reset();
+    d.CierraPdf();
     CurrentX = 0;
     CurrentY = 0;
 }
@@ -169,6 +198,7 @@ void Printer::KillDoc() {
     d.paginaPendiente = false;
     d.trabajo.clear();
     d.printer.reset();
+    d.CierraPdf();
     CurrentX = 0;
     CurrentY = 0;
 }

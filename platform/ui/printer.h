@@ -64,6 +64,9 @@ class Printer {
     // system's default printer. The printer object starts with the file
     // named by the environment variable PRINTER_PDF_OUTPUT, when it is set
     // and not empty (a run without a printer that keeps what it prints).
+    // A job whose file is not a regular file this user may write (a symbolic
+    // link, a FIFO, a folder, a device, a read-only file) does not start:
+    // error 75, naming the file and why.
     void SetPdfOutput(std::string path);
 
   private:

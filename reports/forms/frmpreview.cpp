@@ -350,8 +350,8 @@ void frmPreview::ppos(std::int16_t x, std::int16_t y, const std::string& texto, 
         TextoImpreso("Courier New", x, y, texto, negrita, tamano);
     } catch (const vb::VbError& e) {
         // A text that cannot be drawn is left out; a printer that is not
-        // there stops the job.
-        if (e.Number() == vb::kPrinterError) throw;
+        // there, or a PDF output that cannot be written, stops the job.
+        if (e.Number() == vb::kPrinterError || e.Number() == vb::kPathFileAccess) throw;
     }
 }
 

@@ -58,6 +58,32 @@ for d in "" ":97"; do
   check "launcher, display '$d': ends with an error code" test "$rc" -eq 1
   check "launcher, display '$d': how to run it" has "$work/launcher_nodisplay.err" "$how"
 done
+# Its settings there (WINDIR), the launcher says nothing of them; without
+# them it says at once which file it looked for, and WINDIR.
+check "launcher with its settings: nothing said of them" \
+  bash -c "! grep -q 'configuración' '$work/launcher_nodisplay.err'"
+mkdir -p "$work/sin_ini" "$work/casa"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM WINDIR="$work/sin_ini" \
+  timeout 120 "$bin/launcher" >/dev/null 2>"$work/sin_ini.err"
+check "launcher, WINDIR without settings: the file and WINDIR named" has "$work/sin_ini.err" \
+  "no se encontró el archivo de configuración $work/sin_ini/KV000.INI (WINDIR=$work/sin_ini)"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u WINDIR -u XDG_CONFIG_HOME \
+  HOME="$work/casa" timeout 120 "$bin/launcher" >/dev/null 2>"$work/sin_windir.err"
+check "launcher, WINDIR unset: the file looked for named" has "$work/sin_windir.err" \
+  "no se encontró el archivo de configuración $work/casa/.config/form0787/KV000.INI (la variable WINDIR no está definida)"
+# No X but a Wayland display named (a desktop whose X server is off, a stale
+# variable), or a Qt platform that is not installed: what is missing, the
+# same advice and status 1, not an abort inside the toolkit.
+for caso in WAYLAND_DISPLAY=wayland-9 QT_QPA_PLATFORM=ninguna; do
+  for prog in formdesk launcher; do
+    env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$caso" \
+      timeout 120 "$bin/$prog" >"$work/qpa.out" 2>"$work/qpa.err"
+    rc=$?
+    check "$prog, $caso, no X: status 1" test "$rc" -eq 1
+    check "$prog, $caso, no X: what is missing" has "$work/qpa.err" "$caso"
+    check "$prog, $caso, no X: how to run it" has "$work/qpa.err" "$how"
+  done
+done
 
 # 2. Titles that are not exactly the launcher's, and the right title hidden.
 fake "Telvarin "; refused_without trailing_blank; stop "$fake_pid"
@@ -109,6 +135,15 @@ rc=$?
 # Not killed by the timeout (124) nor by a signal such as a sanitizer's abort.
 check "no database: ends with an error code" test "$rc" -ne 0 -a "$rc" -lt 124
 check "no database: connection message" has "$work/nobase.err" "MsgBox [Error de Conección]"
+
+# 6. A file-size limit that its first writes exceed (the instance lock, the
+#    settings file): those writes fail and the start goes on to the same
+#    message, instead of being ended by the limit's signal (SIGXFSZ, 128 + 25).
+(ulimit -f 0; exec timeout 120 "$guion" 2>&1 >/dev/null) | cat >"$work/fsize.err"
+rc=${PIPESTATUS[0]}
+check "file-size limit: not ended by its signal" test "$rc" -ne 153
+check "file-size limit: ends with an error code" test "$rc" -ne 0 -a "$rc" -lt 124
+check "file-size limit: connection message" has "$work/fsize.err" "MsgBox [Error de Conección]"
 
 if [ "$fails" -ne 0 ]; then
   echo "$fails check(s) failed; standard error of the runs:"

@@ -2,6 +2,7 @@
 // browsing, scrolling and printing (to PDF, read back with pdftotext), the
 // page-range dialog and the print dialog over a host installation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -309,27 +311,39 @@ TEST_F(Ventanas, ABadLineOrAMissingFileIsTold) {
 
 TEST_F(Ventanas, NoPrinterEndsTheJobAndSaysSo) {
     ASSERT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << "the tests reach a printer";
-    ui::ThePrinter().SetPdfOutput({});
     // Texts only: a printer that is not there is not hidden by the texts
     // that cannot be drawn.
     std::vector<std::string> textos = Hojas(2, "H");
     std::erase_if(textos, [](const std::string& l) { return l.rfind("pCuadro", 0) == 0; });
     Reporte("00000004.PRN", textos);
-    // Directly, and from the previewer's toolbar.
-    for (int via = 0; via < 2; ++via) {
-        respuestas_.Clear();
-        ui::SetMousePointer(ui::vbHourglass);
-        if (via == 0) {
-            MuestraReporte("00000004.PRN", "xx");
-        } else {
-            Muestra("00000004.PRN", [&](frmPreview& f) { f.tlbPrevia_ButtonClick(4); });
+    // No printer; and a PDF output that is a FIFO, refused at once with its name.
+    const std::string fifo = pdfDir_.filePath(QStringLiteral("fifo.pdf")).toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string pdf, texto, titulo;
+    } salidas[] = {{"", "No existe una impresora seleccionada.Verifique.", "Impresión"},
+                   {fifo,
+                    "Error tecnico:  75\nError de acceso a la ruta o al archivo: " + fifo +
+                        " (es una FIFO, no un archivo)\nIntente nuevamente por favor.",
+                    "Error"}};
+    for (const auto& s : salidas) {
+        ui::ThePrinter().SetPdfOutput(s.pdf);
+        // Directly, and from the previewer's toolbar.
+        for (int via = 0; via < 2; ++via) {
+            respuestas_.Clear();
+            ui::SetMousePointer(ui::vbHourglass);
+            if (via == 0) {
+                MuestraReporte("00000004.PRN", "xx");
+            } else {
+                Muestra("00000004.PRN", [&](frmPreview& f) { f.tlbPrevia_ButtonClick(4); });
+            }
+            ASSERT_EQ(respuestas_.Shown().size(), 1u) << via << " " << s.pdf;
+            EXPECT_EQ(respuestas_.Shown()[0].text, s.texto);
+            EXPECT_EQ(respuestas_.Shown()[0].title, s.titulo);
+            EXPECT_EQ(ui::ThePrinter().Orientation(), ui::vbPRORPortrait);
+            EXPECT_EQ(ui::ThePrinter().Page(), 0) << "the job is abandoned";
+            EXPECT_EQ(ui::MousePointer(), ui::vbArrow);
         }
-        ASSERT_EQ(respuestas_.Shown().size(), 1u) << via;
-        EXPECT_EQ(respuestas_.Shown()[0].text, "No existe una impresora seleccionada.Verifique.");
-        EXPECT_EQ(respuestas_.Shown()[0].title, "Impresión");
-        EXPECT_EQ(ui::ThePrinter().Orientation(), ui::vbPRORPortrait);
-        EXPECT_EQ(ui::ThePrinter().Page(), 0) << "the job is abandoned";
-        EXPECT_EQ(ui::MousePointer(), ui::vbArrow);
     }
 }
 
@@ -522,24 +536,51 @@ TEST_F(DialogoImprimir, SentDeclarationCarriesItsOrderNumber) {
 }
 
 TEST_F(DialogoImprimir, AReportCutShortIsNeitherPreviewedNorPrinted) {
-    // The report writer tells its error through the program's message boxes.
-    std::filesystem::remove_all(shell::G().gsRutaRpt);
+    // The report writer tells its error through the program's message boxes:
+    // at the spool's next name a link to a file elsewhere, or a FIFO, refused
+    // at once with the name and why; the report folder gone.
+    const std::string rpt = shell::G().gsRutaRpt;
+    const std::string ajeno = carpeta_.Ruta() + "/ajeno.txt";
+    { std::ofstream(ajeno) << "ajeno"; }
+    const std::string acceso = "Error Técnico : (75) Error de acceso a la ruta o al archivo: ";
+    const std::vector<std::function<std::string(const std::string&)>> casos = {
+        [&](const std::string& r) {
+            std::filesystem::create_symlink(ajeno, r);
+            return acceso + r + " (es un enlace simbólico, no un archivo)";
+        },
+        [&](const std::string& r) {
+            ::mkfifo(r.c_str(), 0600);
+            return acceso + r + " (es una FIFO, no un archivo)";
+        },
+        [&](const std::string&) {
+            std::filesystem::remove_all(rpt);
+            return std::string("Error Técnico : (76) Ruta de acceso no encontrada");
+        },
+    };
     frmImprimir f;
     f.show();
-    for (int boton : {0, 1}) {
-        pruebas::AvisosGrabados avisos;
-        bool abierto = false;
-        ui::SetModalHook([&](QDialog*) { abierto = true; });
-        f.CmdImprimir_Click(boton);
-        ui::SetModalHook({});
-        EXPECT_FALSE(abierto);
-        ASSERT_EQ(avisos.avisos.size(), 1u);
-        EXPECT_EQ(avisos.avisos[0].texto, "Error Técnico : (76) Ruta de acceso no encontrada");
-        EXPECT_EQ(avisos.avisos[0].titulo, "Impresión");
+    int siguiente = 1;
+    for (const auto& prepara : casos) {
+        for (int boton : {0, 1}) {
+            const std::string ruta =
+                rpt + "/" + vb::Format(vb::Variant(siguiente++), "00000000") + ".PRN";
+            const std::string mensaje = prepara(ruta);
+            pruebas::AvisosGrabados avisos;
+            bool abierto = false;
+            ui::SetModalHook([&](QDialog*) { abierto = true; });
+            f.CmdImprimir_Click(boton);
+            ui::SetModalHook({});
+            EXPECT_FALSE(abierto);
+            ASSERT_EQ(avisos.avisos.size(), 1u);
+            EXPECT_EQ(avisos.avisos[0].texto, mensaje);
+            EXPECT_EQ(avisos.avisos[0].titulo, "Impresión");
+        }
     }
     EXPECT_TRUE(respuestas_.Shown().empty());
     EXPECT_FALSE(QFile::exists(pdf_));
-    EXPECT_EQ(Spool().size(), 2u) << "the spool rows stay";
+    std::ifstream leido(ajeno);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leido), {}), "ajeno");
+    EXPECT_EQ(Spool().size(), 6u) << "the spool rows stay";
 }
 
 TEST_F(DialogoImprimir, EmptyListAndTheMainWindowsCommand) {

@@ -4,6 +4,7 @@
 #include "declaration/forms/frm787.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QtTest/QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -702,6 +704,46 @@ TEST_F(Declaracion787, ErrorAlGrabar) {
     const std::string cab = "SELECT * FROM CAB WHERE DOC_ID_D='" + kRuc + "'";
     EXPECT_EQ(Columna(cab, "estado"), "9");
     EXPECT_EQ(Columna(cab, "cheque"), "<null>");
+}
+
+// "V&alidar" with something at the log's name that is no file it may
+// replace (a link to a file elsewhere, a FIFO, a folder): after the payment
+// summary, the log's name and why, at once; no list, the form stays, and the
+// file elsewhere keeps what it had.
+TEST_F(Declaracion787, LogQueNoSePuedeEscribir) {
+    Importar("201709");
+    Modificar("201709");
+    auto f = Abre();
+    Muestra(*f);
+    Teclea(*f, 313, "999999999");
+    const std::string log = inst_.sysPath + "Mens.txt";
+    const std::string ajeno = carpeta_.Ruta() + "/ajeno.txt";
+    Escribe(ajeno, {"ajeno"});
+    const struct {
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {[&] { fs::create_symlink(ajeno, log); }, "es un enlace simbólico, no un archivo"},
+        {[&] { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }, "es una FIFO, no un archivo"},
+        {[&] { fs::create_directory(log); }, "es una carpeta, no un archivo"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        fs::remove(log);
+        c.prepara();
+        Cajas();
+        Boton(*f, 0)->click();
+        const std::vector<ui::ShownBox> vistas = respuestas_->Shown();
+        ASSERT_EQ(vistas.size(), 2u);
+        EXPECT_EQ(vistas[0].text, "El importe a pagar por UZQ Cta.Propia tiene un exceso\n");
+        EXPECT_EQ(vistas[1].text,
+                  "Error de acceso a la ruta o al archivo: " + log + " (" + c.motivo + ")\n 75");
+        EXPECT_EQ(vistas[1].flags, ui::vbCritical);
+        EXPECT_TRUE(listas_.empty());
+        EXPECT_TRUE(f->isVisible());
+    }
+    std::ifstream leido(ajeno, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(leido), {}), "ajeno\r\n");
 }
 
 // Opening sets the rectification options from the header, a stored box 871

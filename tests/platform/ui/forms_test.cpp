@@ -204,10 +204,28 @@ TEST(PaymentDetails, HoldsItsValuesAsText) {
     EXPECT_EQ(f.numcheque(), "00012345");
     EXPECT_EQ(f.importe(), "1,250");
     EXPECT_TRUE(f.findChild<QLineEdit*>("txtCheque")->isEnabled());
-    // Choosing cash by hand drops the cheque.
-    f.findChild<QRadioButton*>("optEfectivo")->click();
-    EXPECT_EQ(f.formapago(), "E");
+    // Clicks behave as option buttons: one on the chosen type keeps it, one
+    // on the other moves the choice (choosing cash drops the cheque).
+    auto* cheque = f.findChild<QRadioButton*>("optCheque");
+    auto* efectivo = f.findChild<QRadioButton*>("optEfectivo");
+    const struct {
+        QRadioButton* boton;
+        const char* antes;
+        const char* despues;
+    } clics[] = {{cheque, "C", "C"}, {efectivo, "C", "E"}, {efectivo, "E", "E"},
+                 {cheque, "E", "C"}, {cheque, "XX", "C"},  {efectivo, "XX", "E"}};
+    for (const auto& c : clics) {
+        f.setProperty("formapago", QString(c.antes));
+        c.boton->click();
+        EXPECT_EQ(f.formapago().toStdString(), c.despues)
+            << c.antes << " " << c.boton->text().toStdString();
+        EXPECT_NE(cheque->isChecked(), efectivo->isChecked()) << "one option on";
+    }
     EXPECT_FALSE(f.findChild<QLineEdit*>("txtCheque")->isEnabled());
+    // Loaded without a type, neither shows chosen.
+    f.setProperty("formapago", QString("XX"));
+    EXPECT_FALSE(cheque->isChecked());
+    EXPECT_FALSE(efectivo->isChecked());
     f.setProperty("habilitado", QString("False"));
     EXPECT_EQ(f.habilitado(), "False");
     EXPECT_FALSE(f.findChild<QRadioButton*>("optCheque")->isEnabled());

@@ -1,12 +1,19 @@
 #include "reports/forms/frmconsist.h"
 
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <regex>
 
@@ -39,6 +46,30 @@ std::optional<std::string> TextoPdf(const std::string& pdf) {
     run.start(tool, {"-enc", "UTF-8", QString::fromStdString(pdf), "-"});
     EXPECT_TRUE(run.waitForFinished(30000));
     return QString::fromUtf8(run.readAllStandardOutput()).simplified().toStdString();
+}
+
+// This thread meets file permissions as an ordinary user does, root too
+// (its effective capabilities dropped), for the object's lifetime.
+class SinPrivilegios {
+  public:
+    SinPrivilegios() { Capacidades(false); }
+    ~SinPrivilegios() { Capacidades(true); }
+    SinPrivilegios(const SinPrivilegios&) = delete;
+    SinPrivilegios& operator=(const SinPrivilegios&) = delete;
+
+  private:
+    static void Capacidades(bool todas) {
+        __user_cap_header_struct cabecera{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct datos[_LINUX_CAPABILITY_U32S_3] = {};
+        ASSERT_EQ(::syscall(SYS_capget, &cabecera, datos), 0);
+        for (auto& d : datos) d.effective = todas ? d.permitted : 0;
+        ASSERT_EQ(::syscall(SYS_capset, &cabecera, datos), 0);
+    }
+};
+
+std::string Contenido(const std::string& ruta) {
+    std::ifstream f(ruta, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 class Consist : public ::testing::Test {
@@ -153,20 +184,62 @@ TEST_F(Consist, PrintingErrorsAreToldAndLeaveNothingHalfDone) {
     FrmConsist f;
     f.show();
     // No printer to print on.
-    ui::ThePrinter().SetPdfOutput(carpeta_.Ruta() + "/no/existe/lista.pdf");
+    ui::ThePrinter().SetPdfOutput("");
     f.RepInconsist();
+    ASSERT_EQ(respuestas_.Shown().size(), 1u);
+    EXPECT_EQ(respuestas_.Shown()[0].text, "No existe una impresora seleccionada.Verifique.");
+    // A PDF output that is no file this user may write: refused at once,
+    // named with the reason, nothing written where a link points.
+    const std::string ajeno = carpeta_.Ruta() + "/ajeno.pdf";
+    std::ofstream(ajeno) << "ajeno";
+    struct Caso {
+        const char* motivo;
+        std::function<void(const std::string&)> prepara;
+        const char* carpeta = "";
+    };
+    const Caso casos[] = {
+        {"es un enlace simbólico, no un archivo",
+         [&](const std::string& r) { std::filesystem::create_symlink(ajeno, r); }},
+        {"es una FIFO, no un archivo", [](const std::string& r) { ::mkfifo(r.c_str(), 0600); }},
+        {"es una carpeta, no un archivo",
+         [](const std::string& r) { std::filesystem::create_directory(r); }},
+        {"Permiso denegado",
+         [](const std::string& r) {
+             std::ofstream(r) << "ajeno";
+             std::filesystem::permissions(r, std::filesystem::perms::owner_read);
+         }},
+        {"no existe", [](const std::string&) {}, "/no/existe"},
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.motivo);
+        const std::string ruta = carpeta_.Ruta() + c.carpeta + "/salida" + std::to_string(n++);
+        c.prepara(ruta);
+        ui::ThePrinter().SetPdfOutput(ruta);
+        respuestas_.Clear();
+        {
+            const SinPrivilegios usuario;
+            f.RepInconsist();
+        }
+        ASSERT_EQ(respuestas_.Shown().size(), 1u);
+        EXPECT_EQ(respuestas_.Shown()[0].text,
+                  "Error Técnico : ( 75) Error de acceso a la ruta o al archivo: " + ruta + " (" +
+                      c.motivo + ")");
+        EXPECT_EQ(respuestas_.Shown()[0].title, "Impresión");
+        EXPECT_EQ(ui::ThePrinter().Page(), 0) << "no job left open";
+    }
+    EXPECT_EQ(Contenido(ajeno), "ajeno");
+    EXPECT_EQ(Contenido(carpeta_.Ruta() + "/salida3"), "ajeno");
     // The log gone after the header was drawn.
     ui::ThePrinter().SetPdfOutput(pdf_);
     vb::Kill(shell::G().gsArchivoRep);
+    respuestas_.Clear();
     f.RepInconsist();
-    ASSERT_EQ(respuestas_.Shown().size(), 2u);
-    EXPECT_EQ(respuestas_.Shown()[0].text, "No existe una impresora seleccionada.Verifique.");
-    EXPECT_EQ(respuestas_.Shown()[1].text.rfind("Error Técnico : ( 53) ", 0), 0u)
-        << respuestas_.Shown()[1].text;
-    for (const auto& s : respuestas_.Shown()) {
-        EXPECT_EQ(s.title, "Impresión");
-        EXPECT_EQ(s.flags, ui::vbCritical);
-    }
+    ASSERT_EQ(respuestas_.Shown().size(), 1u);
+    EXPECT_EQ(respuestas_.Shown()[0].text.rfind("Error Técnico : ( 53) ", 0), 0u)
+        << respuestas_.Shown()[0].text;
+    EXPECT_EQ(respuestas_.Shown()[0].title, "Impresión");
+    EXPECT_EQ(respuestas_.Shown()[0].flags, ui::vbCritical);
     EXPECT_EQ(ui::MousePointer(), ui::vbDefault);
     EXPECT_TRUE(f.isVisible());
 
