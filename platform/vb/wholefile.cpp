@@ -29,7 +29,9 @@ namespace {
     Raise(number);
 }
 
-void WriteAllAndClose(int fd, const std::string& bytes) {
+// Writes all the bytes from the descriptor's offset; on an error the
+// descriptor is closed and the error raised.
+void WriteAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -41,9 +43,17 @@ void WriteAllAndClose(int fd, const std::string& bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+}
+
+void SyncAndClose(int fd) {
     const int synced = ::fsync(fd) == 0 ? 0 : errno;
     if (::close(fd) != 0 && synced == 0) RaiseErrno(errno);
     if (synced != 0) RaiseErrno(synced);
+}
+
+void WriteAllAndClose(int fd, const std::string& bytes) {
+    WriteAll(fd, bytes);
+    SyncAndClose(fd);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -142,24 +152,13 @@ void RewriteInPlace(const std::string& target, const struct stat& old, const std
         ::close(fd);
         RaiseErrno(ENOSPC);
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            RaiseErrno(err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    WriteAll(fd, bytes);  // from the start: the file was opened without O_APPEND
     if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) {
         const int err = errno;
         ::close(fd);
         RaiseErrno(err);
     }
-    WriteAllAndClose(fd, std::string());
+    SyncAndClose(fd);
 }
 
 }  // namespace

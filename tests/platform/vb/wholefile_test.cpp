@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -129,6 +130,25 @@ TEST_F(WholeFile, WhatLiesAtTheNameIsNeverTakenOver) {
         EXPECT_EQ(st.st_uid, 65534u);
         EXPECT_EQ(st.st_gid, 65534u);
         EXPECT_EQ(Read(ajeno), "written");
+        // A user who may write root's file but cannot give a new one root's
+        // ownership rewrites it in place: it stays root's.
+        const std::string compartido = dir_ + "/compartido";
+        std::ofstream(compartido) << "shared by all, longer than what replaces it";
+        fs::permissions(dir_, fs::perms::all);
+        fs::permissions(compartido, fs::perms::all & ~fs::perms::owner_exec &
+                                        ~fs::perms::group_exec & ~fs::perms::others_exec);
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(10);
+            ::_exit(ErrorOf([&] { ReplaceWholeFile(compartido, "ours"); }) == 0 ? 0 : 11);
+        }
+        int estado = 0;
+        ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << estado;
+        ASSERT_EQ(::stat(compartido.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u);
+        EXPECT_EQ(Read(compartido), "ours");
     } else {
         fs::permissions(ajeno, fs::perms::owner_read);
         try {

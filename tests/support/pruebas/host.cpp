@@ -177,4 +177,19 @@ std::vector<std::string> TrozosSinComillas(const std::string& linea) {
     return trozos;
 }
 
+std::vector<LineaRechazada> LineasRechazadas(const std::string& linea, const std::string& programa) {
+    const std::string noSeAdmite = "La línea de órdenes tiene un carácter que no se admite";
+    const std::string falta = "Falta la línea de órdenes. Escríbala como un solo argumento";
+    return {
+        {{}, falta},
+        {{""}, falta},
+        {{linea.substr(0, 27) + "\n" + linea.substr(28)}, noSeAdmite + " (byte 0x0A)"},
+        {{linea.substr(0, 17) + "\t" + linea.substr(18)}, noSeAdmite + " (byte 0x09)"},
+        {{linea.substr(0, 17) + "\xc3\xb1" + linea.substr(19)}, noSeAdmite + " (byte 0xC3)"},
+        {TrozosSinComillas(linea),
+         "como un solo argumento, entre comillas, con sus blancos: " + programa + " \"" + linea +
+             "\"\n"},
+    };
+}
+
 }  // namespace pruebas

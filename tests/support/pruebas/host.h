@@ -107,6 +107,16 @@ std::set<std::string> Archivos(const std::string& carpeta);
 // split at its blanks, which are lost.
 std::vector<std::string> TrozosSinComillas(const std::string& linea);
 
+// Companion command lines a program refuses before it does anything, each
+// with a part of what it then says: none at all, an empty one, one holding a
+// line end, a tab or a byte outside printable ASCII, and `linea` typed
+// without quotes (shown whole, with its blanks put back, after `programa`).
+struct LineaRechazada {
+    std::vector<std::string> argumentos;
+    std::string dice;
+};
+std::vector<LineaRechazada> LineasRechazadas(const std::string& linea, const std::string& programa);
+
 // Another process that opens the database exclusively and holds it until
 // this object ends.
 class BloqueoExclusivo {

@@ -361,19 +361,8 @@ TEST_F(RecapperTest, SpoolNumbersContinueAndTwoRunsAtOnceGetDistinctNames) {
 // with what is wrong and how to type it.
 TEST_F(RecapperTest, NoTaxpayerWritesNothing) {
     Graba(Declaracion{});
-    const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
-    ASSERT_EQ(trozos.size(), 2u);
-    const std::string noSeAdmite = "La línea de órdenes tiene un carácter que no se admite";
-    const std::string falta = "Falta la línea de órdenes. Escríbala como un solo argumento";
-    const std::vector<std::pair<std::vector<std::string>, std::string>> rechazadas = {
-        {{}, falta},
-        {{""}, falta},
-        {{Linea().substr(0, 35) + "\r"}, noSeAdmite + " (byte 0x0D)"},
-        {{"06" + kRuc + "\xc3\xb1   07872018050A1234567"}, noSeAdmite + " (byte 0xC3)"},
-        {trozos,
-         "como un solo argumento, entre comillas, con sus blancos: recapper \"" + Linea() + "\"\n"},
-    };
-    for (const auto& [argumentos, dice] : rechazadas) {
+    ASSERT_EQ(pruebas::TrozosSinComillas(Linea()).size(), 2u);
+    for (const auto& [argumentos, dice] : pruebas::LineasRechazadas(Linea(), "recapper")) {
         SCOPED_TRACE(argumentos.empty() ? "(no argument)" : argumentos[0]);
         Corrida c = Corre(argumentos);
         EXPECT_EQ(c.codigo, 1);

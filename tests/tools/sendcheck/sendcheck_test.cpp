@@ -325,20 +325,8 @@ TEST_F(SendcheckTest, ChecksThatCouldNotBeMadeAreFailures) {
     // declaration given whole has a finding.
     Nueva();
     Casillas({{"592", "120"}});
-    const std::vector<std::string> trozos = pruebas::TrozosSinComillas(Linea());
-    ASSERT_EQ(trozos.size(), 2u);
-    const std::string noSeAdmite = "La línea de órdenes tiene un carácter que no se admite";
-    const std::string falta = "Falta la línea de órdenes. Escríbala como un solo argumento";
-    const std::vector<std::pair<std::vector<std::string>, std::string>> rechazadas = {
-        {{}, falta},
-        {{""}, falta},
-        {{Linea().substr(0, 27) + "\n" + Linea().substr(28)}, noSeAdmite + " (byte 0x0A)"},
-        {{Linea().substr(0, 17) + "\t" + Linea().substr(18)}, noSeAdmite + " (byte 0x09)"},
-        {{"06" + kRuc + "\xc3\xb1   0787201805012345678"}, noSeAdmite + " (byte 0xC3)"},
-        {trozos, "como un solo argumento, entre comillas, con sus blancos: sendcheck \"" + Linea() +
-                     "\"\n"},
-    };
-    for (const auto& [argumentos, dice] : rechazadas) {
+    ASSERT_EQ(pruebas::TrozosSinComillas(Linea()).size(), 2u);
+    for (const auto& [argumentos, dice] : pruebas::LineasRechazadas(Linea(), "sendcheck")) {
         SCOPED_TRACE(argumentos.empty() ? "(no argument)" : argumentos[0]);
         c = Corre(argumentos);
         EXPECT_EQ(c.codigo, 1);
