@@ -377,19 +377,6 @@ class CopiaPropia {
     int fd_;
 };
 
-// A run-time error's description for a message that names the data file
-// already: a description that names it too ("<text>: F (<reason>)") says
-// only the text and the reason; one about another file (its error file) is
-// kept whole.
-std::string SinRepetirArchivo(const std::string& descripcion, const std::string& F) {
-    const std::string nombre = ": " + vb::ResolvePath(F);
-    const std::size_t i = descripcion.find(nombre);
-    if (i == std::string::npos) return descripcion;
-    const std::size_t tras = i + nombre.size();
-    if (tras != descripcion.size() && descripcion.compare(tras, 2, " (") != 0) return descripcion;
-    return descripcion.substr(0, i) + descripcion.substr(tras);
-}
-
 }  // namespace
 
 int Depurar(const std::string& entrada, const std::string& log, const std::string& salida,
@@ -463,13 +450,13 @@ void TraDatos(const std::string& RutArc, std::string& sCadErr, VistaImportacion*
                 // would end the import as a success for a file that was never
                 // recorded (and the header would then wait for it in vain).
                 sCadErr += "No se pudo grabar el registro de control del archivo " + RutArc + ": " +
-                           SinRepetirArchivo(err.Description(), RutArc) + "\r";
+                           vb::DescriptionWithoutPath(err.Description(), RutArc) + "\r";
                 break;
             default:
                 // Ending quietly here would let the import report success for
                 // a file that was never recorded: say what happened.
                 sCadErr += "Ocurrió un error al validar el archivo " + RutArc + ": " +
-                           SinRepetirArchivo(err.Description(), RutArc) + "\r";
+                           vb::DescriptionWithoutPath(err.Description(), RutArc) + "\r";
                 break;
         }
     } catch (const std::exception& err) {

@@ -347,6 +347,17 @@ void RaiseFileError(int number, const std::string& path, int err, const std::str
     Raise(number, std::move(description));
 }
 
+std::string DescriptionWithoutPath(const std::string& description, const std::string& path) {
+    const std::string named = ": " + ResolvePath(path);
+    const std::size_t at = description.find(named);
+    if (at == std::string::npos) return description;
+    const std::size_t after = at + named.size();
+    if (after != description.size() && description.compare(after, 2, " (") != 0) {
+        return description;
+    }
+    return description.substr(0, at) + description.substr(after);
+}
+
 int FreeFile() {
     return FreeFile(0);
 }

@@ -45,6 +45,11 @@ std::string FileErrorReason(int err, const std::string& refusal = "");
 [[noreturn]] void RaiseFileError(int number, const std::string& path, int err,
                                  const std::string& refusal = "");
 
+// An error's description for a message that names `path` itself: one that
+// names it too ("<text>: <path> (<reason>)", as RaiseFileError makes them)
+// gives "<text> (<reason>)"; any other is kept whole.
+std::string DescriptionWithoutPath(const std::string& description, const std::string& path);
+
 int FreeFile();                                                   // 1..255; none -> 67
 int FreeFile(int range);                                          // range 1: 256..511
 // 53, 76, 55, 70, 75. Never waits on the path: anything but a regular file

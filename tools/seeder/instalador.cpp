@@ -129,11 +129,8 @@ class LectorFilas {
 std::string MotivoLectura(const std::string& ruta, const vb::VbError& e) {
     if (e.Number() == vb::kFileNotFound || e.Number() == vb::kPathNotFound)
         return "no se encontró el archivo.";
-    std::string motivo = e.Description();
-    const std::string nombrada = ": " + vb::ResolvePath(ruta);
-    if (const auto p = motivo.find(nombrada); p != std::string::npos)
-        motivo.erase(p, nombrada.size());
-    return "no se pudo leer el archivo: " + motivo + " (" + std::to_string(e.Number()) + ").";
+    return "no se pudo leer el archivo: " + vb::DescriptionWithoutPath(e.Description(), ruta) +
+           " (" + std::to_string(e.Number()) + ").";
 }
 
 // A run-time error the run does not expect: its number and description.

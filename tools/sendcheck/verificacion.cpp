@@ -90,11 +90,8 @@ std::string NoVerificado(const std::string& que, const vb::VbError& e) {
 // A file of the run that could not be written, as the user is told of it:
 // the file once (a refusal's description names it too), and why.
 std::string NoGrabado(const std::string& ruta, const vb::VbError& e) {
-    std::string motivo = e.Description();
-    const std::string nombrada = ": " + vb::ResolvePath(ruta);
-    if (const auto p = motivo.find(nombrada); p != std::string::npos)
-        motivo.erase(p, nombrada.size());
-    return "No se pudo grabar el archivo " + ruta + ": " + motivo + " (" +
+    return "No se pudo grabar el archivo " + ruta + ": " +
+           vb::DescriptionWithoutPath(e.Description(), ruta) + " (" +
            vb::Trim(vb::Str(static_cast<double>(e.Number()))) + ").";
 }
 
