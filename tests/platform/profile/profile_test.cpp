@@ -301,6 +301,7 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsToldAndKept) {
     int estado = 0;
     ASSERT_EQ(::waitpid(hijo, &estado, 0), hijo);
     EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "failures " << estado;
+    fs::permissions(dir_ / "CERRADO.INI", fs::perms::owner_read);
     EXPECT_EQ(ReadRaw("CERRADO.INI"), host);
 
     fs::create_directory(dir_ / "CARPETA.INI");
