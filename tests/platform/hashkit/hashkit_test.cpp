@@ -92,6 +92,9 @@ TEST_F(HashkitTest, FailuresLeaveTheOutputAlone) {
     EXPECT_EQ(hashkit::FileToSha((dir_ / "no" / "x.txt").c_str(), out.data()),
               hashkit::kShaNotFound);
     EXPECT_EQ(hashkit::FileToSha(dir_.c_str(), out.data()), hashkit::kShaNoAccess);
+    // A FIFO with nobody writing to it is refused at once, never waited on.
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0666), 0);
+    EXPECT_EQ(hashkit::FileToSha((dir_ / "fifo").c_str(), out.data()), hashkit::kShaNoAccess);
     if (::geteuid() != 0) {
         const std::string locked = Make("locked.txt", "secret");
         ::chmod(locked.c_str(), 0);
