@@ -34,6 +34,7 @@
 #include "jet/database.h"
 #include "montaje.h"
 #include "pruebas/host.h"
+#include "pruebas/plazos.h"
 #include "shell/cnumero.h"
 #include "shell/digest.h"
 #include "shell/state.h"
@@ -637,41 +638,23 @@ class SinEscritura : public Arreglo {
 // past it fails instead of ending the process).
 class LimiteDeTamanio : public Arreglo {
   public:
-    explicit LimiteDeTamanio(rlim_t bytes) : senal_(std::signal(SIGXFSZ, SIG_IGN)) {
-        ::getrlimit(RLIMIT_FSIZE, &antes_);
-        struct rlimit l = antes_;
-        l.rlim_cur = bytes;
-        activo_ = ::setrlimit(RLIMIT_FSIZE, &l) == 0;
-    }
-    ~LimiteDeTamanio() override {
-        ::setrlimit(RLIMIT_FSIZE, &antes_);
-        std::signal(SIGXFSZ, senal_);
-    }
-    bool Activo() const override { return activo_; }
+    explicit LimiteDeTamanio(rlim_t bytes) : limite_(bytes) {}
+    bool Activo() const override { return limite_.Activo(); }
 
   private:
-    struct rlimit antes_ {};
-    void (*senal_)(int);
-    bool activo_ = false;
+    pruebas::LimiteDeTamanio limite_;
 };
 
 // Ends the test program, as a failure, when the import waits (on a FIFO)
 // instead of refusing the file: the run must not hang.
 class SinEspera : public Arreglo {
   public:
-    explicit SinEspera(unsigned segundos) {
-        std::signal(SIGALRM, [](int) {
-            constexpr char kAviso[] = "the import waited instead of refusing the data file\n";
-            (void)!::write(STDERR_FILENO, kAviso, sizeof kAviso - 1);
-            ::_exit(1);
-        });
-        ::alarm(segundos);
-    }
-    ~SinEspera() override {
-        ::alarm(0);
-        std::signal(SIGALRM, SIG_DFL);
-    }
+    explicit SinEspera(unsigned segundos)
+        : plazo_(segundos, "the import waited instead of refusing the data file") {}
     bool Activo() const override { return true; }
+
+  private:
+    pruebas::Plazo plazo_;
 };
 
 // A folder path longer than the system takes (4,096 bytes), made of names it

@@ -2,6 +2,7 @@
 // program binds it: dlopen by name, dlsym "depurar".
 
 #include "linefilter/linefilter.h"
+#include "pruebas/plazos.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -440,26 +441,6 @@ TEST_F(LinefilterTest, PrintsStartEndAndCounts) {
     EXPECT_EQ(resto.substr(kLargoHora), cierre);
 }
 
-// Ends the test program, as a failure, when a call waits (on a FIFO) instead
-// of returning: the run must not hang.
-class Plazo {
-  public:
-    explicit Plazo(unsigned segundos) {
-        std::signal(SIGALRM, [](int) {
-            constexpr char kAviso[] = "depurar waited instead of refusing the file\n";
-            (void)!write(STDERR_FILENO, kAviso, sizeof kAviso - 1);
-            _exit(1);
-        });
-        alarm(segundos);
-    }
-    ~Plazo() {
-        alarm(0);
-        std::signal(SIGALRM, SIG_DFL);
-    }
-    Plazo(const Plazo&) = delete;
-    Plazo& operator=(const Plazo&) = delete;
-};
-
 // Files that cannot be opened: the result, the message and what is left on
 // disk. Only regular files are opened, never waited on, and the log and the
 // output are never written through a symbolic link.
@@ -505,7 +486,7 @@ TEST_F(LinefilterTest, ReportsFilesThatCannotBeOpened) {
         {"output is a link to nothing", entrada, log, dir_ / "enlace-roto",
          "El fichero de salida no puede abrirse \n", true},
     };
-    const Plazo plazo(20);
+    const pruebas::Plazo plazo(20, "depurar waited instead of refusing the file");
     for (const auto& c : casos) {
         fs::remove(log);
         fs::remove(salida);
@@ -574,23 +555,21 @@ TEST_F(LinefilterTest, WriteFailureIsReported) {
     const std::string log = dir_ / "datos.moverr";
     const std::string salida = dir_ / "datos.movout";
 
-    const auto senal = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit antes {};
-    getrlimit(RLIMIT_FSIZE, &antes);
-    struct rlimit limite = antes;
-    limite.rlim_cur = kLimite;
-    if (setrlimit(RLIMIT_FSIZE, &limite) != 0) {
-        std::signal(SIGXFSZ, senal);
-        GTEST_SKIP() << "the file-size limit cannot be set: " << std::strerror(errno);
+    int32_t enSalida, enLog;
+    int causaSalida, causaLog;
+    bool quedaSalida, quedaSalidaLog;
+    {
+        const pruebas::LimiteDeTamanio limite(kLimite);
+        if (!limite.Activo()) {
+            GTEST_SKIP() << "the file-size limit cannot be set: " << std::strerror(errno);
+        }
+        enSalida = Llamar(grande, log, salida);
+        causaSalida = causa_;
+        quedaSalida = fs::exists(salida);
+        enLog = Llamar(soloLog, log, salida);
+        causaLog = causa_;
+        quedaSalidaLog = fs::exists(salida);
     }
-    const int32_t enSalida = Llamar(grande, log, salida);
-    const int causaSalida = causa_;
-    const bool quedaSalida = fs::exists(salida);
-    const int32_t enLog = Llamar(soloLog, log, salida);
-    const int causaLog = causa_;
-    const bool quedaSalidaLog = fs::exists(salida);
-    setrlimit(RLIMIT_FSIZE, &antes);
-    std::signal(SIGXFSZ, senal);
 
     EXPECT_EQ(enSalida, -1);
     EXPECT_EQ(causaSalida, EFBIG);

@@ -1,5 +1,6 @@
 // The duplicate check: which records count as repeated and how they are listed.
 #include "dupcheck/dupcheck.h"
+#include "pruebas/plazos.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -107,10 +108,11 @@ TEST_F(Duplicados, ArchivoAusente) {
     EXPECT_EQ(dupcheck::ValidaDuplicado((dir_ / "no.mov").string(), trabajo_, 7, lista_), -1);
     const std::string fifo = (dir_ / "fifo.mov").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-    ::alarm(20);
-    EXPECT_EQ(dupcheck::ValidaDuplicado(fifo, trabajo_, 7, lista_), -1);
-    EXPECT_EQ(dupcheck::ValidaDuplicado(dir_.string(), trabajo_, 7, lista_), -1);
-    ::alarm(0);
+    {
+        const pruebas::Plazo plazo(20, "the duplicate check waited instead of refusing the file");
+        EXPECT_EQ(dupcheck::ValidaDuplicado(fifo, trabajo_, 7, lista_), -1);
+        EXPECT_EQ(dupcheck::ValidaDuplicado(dir_.string(), trabajo_, 7, lista_), -1);
+    }
     Escribe("x|\r\nx|\r\n");
     std::ofstream(dir_ / "otro") << "intacto";
     fs::create_symlink(dir_ / "otro", lista_);
