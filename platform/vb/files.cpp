@@ -528,7 +528,7 @@ void FileCopy(std::string_view from, std::string_view to) {
     if (in < 0) {
         const int err = errno;
         if (err == ENOENT) RaiseMissing(src);
-        if (refusal == "una carpeta") Raise(kFileNotFound);
+        if (refusal == NotAFileWords(S_IFDIR)) Raise(kFileNotFound);
         if (!refusal.empty()) RaiseFileError(kPathFileAccess, src, err, refusal);
         Raise(ErrorFor(err));
     }
